@@ -1,0 +1,7 @@
+find_package(JUCE CONFIG REQUIRED)
+find_package(PkgConfig REQUIRED)
+
+# Debian's JUCE decodes audio files and images through the system's codec
+# libraries instead of bundled copies, so every binary holding JUCE links them.
+pkg_check_modules(JUCE_SYSTEM_CODECS REQUIRED IMPORTED_TARGET
+    flac vorbis vorbisenc vorbisfile ogg libpng libjpeg zlib)

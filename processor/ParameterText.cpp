@@ -1,0 +1,85 @@
+#include "processor/ParameterText.h"
+
+#include <iomanip>
+#include <locale>
+#include <sstream>
+
+namespace ParameterText
+{
+namespace
+{
+juce::String streamed (double value, bool oneDecimalFixed)
+{
+    std::ostringstream stream;
+    stream.imbue (std::locale::classic());
+
+    if (oneDecimalFixed)
+        stream << std::fixed << std::setprecision (1);
+
+    stream << value;
+    return stream.str();
+}
+
+float parseLeadingNumber (const juce::String& text)
+{
+    std::istringstream stream (text.toStdString());
+    stream.imbue (std::locale::classic());
+    double value = 0.0;
+    stream >> value;
+    return stream.fail() ? 0.0f : static_cast<float> (value);
+}
+} // namespace
+
+ValueToText twoState (juce::String whenAbove, juce::String otherwise)
+{
+    return [whenAbove, otherwise] (float value, int) { return value > 0.5f ? whenAbove : otherwise; };
+}
+
+ValueToText oversamplingType()
+{
+    return [] (float value, int) -> juce::String
+    {
+        if (value == 0.0f)
+            return "VINT.";
+        if (value == 1.0f)
+            return "INT.";
+        return "HD";
+    };
+}
+
+ValueToText oneDecimal (juce::String suffix, float scale)
+{
+    // Scaled in single precision, as the parameter stores it, then widened for printing.
+    return [suffix, scale] (float value, int) { return streamed (static_cast<double> (value * scale), true) + suffix; };
+}
+
+ValueToText general (juce::String suffix)
+{
+    return [suffix] (float value, int) { return streamed (static_cast<double> (value), false) + suffix; };
+}
+
+ValueToText blank()
+{
+    return [] (float, int) { return juce::String (" "); };
+}
+
+TextToValue leadingNumber()
+{
+    return [] (const juce::String& text) { return parseLeadingNumber (text); };
+}
+
+TextToValue percentToFraction()
+{
+    return [] (const juce::String& text) { return parseLeadingNumber (text) / 100.0f; };
+}
+
+TextToValue ceilingDecibels()
+{
+    // The ceiling is never above 0 dB, so a typed 6 means -6.
+    return [] (const juce::String& text)
+    {
+        const auto value = parseLeadingNumber (text);
+        return value > 0.0f ? -value : value;
+    };
+}
+} // namespace ParameterText
