@@ -1,5 +1,5 @@
 #include "dsp/K_531.h"
-#include "unit/dsp/AllocationCounter.h"
+#include "unit/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 

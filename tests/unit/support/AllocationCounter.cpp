@@ -1,4 +1,4 @@
-#include "unit/dsp/AllocationCounter.h"
+#include "unit/support/AllocationCounter.h"
 
 #include <cstdlib>
 

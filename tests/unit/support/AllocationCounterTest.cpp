@@ -1,4 +1,4 @@
-#include "unit/dsp/AllocationCounter.h"
+#include "unit/support/AllocationCounter.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
