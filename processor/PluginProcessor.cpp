@@ -4,49 +4,6 @@
 
 namespace
 {
-// Which mirror each listened parameter writes. InfoDump and GR have none: their
-// mirrors only seed the defaults of their parameters.
-struct MirrorBinding
-{
-    const juce::String& id;
-    std::atomic<float> ParameterMirrors::*mirror;
-};
-
-const std::array<MirrorBinding, 28>& mirrorBindings()
-{
-    static const std::array<MirrorBinding, 28> bindings { {
-        { bypassId, &ParameterMirrors::bypass },
-        { phaseId, &ParameterMirrors::polarityFlip },
-        { osTypeId, &ParameterMirrors::osType },
-        { osId, &ParameterMirrors::osSwitch },
-        { deltaId, &ParameterMirrors::delta },
-        { o2SwitchId, &ParameterMirrors::o2Switch },
-        { oomphSwitchId, &ParameterMirrors::oomphSwitch },
-        { poomphSwitchId, &ParameterMirrors::poomphSwitch },
-        { satPositionId, &ParameterMirrors::satPosition },
-        { routeSwitchId, &ParameterMirrors::routeSwitch },
-        { sweetSwitchId, &ParameterMirrors::sweetSwitch },
-        { modId, &ParameterMirrors::mod },
-        { saturationId, &ParameterMirrors::sat },
-        { oomphId, &ParameterMirrors::oomph },
-        { poomphId, &ParameterMirrors::poomph },
-        { gainInId, &ParameterMirrors::inDrive },
-        { mixId, &ParameterMirrors::mix },
-        { mainOutId, &ParameterMirrors::mainOut },
-        { o2Id, &ParameterMirrors::o2 },
-        { clipperId, &ParameterMirrors::clip },
-        { sweetId, &ParameterMirrors::sweet },
-        { sweetFineId, &ParameterMirrors::sweetFine },
-        { clipperSwitchId, &ParameterMirrors::clipSwitch },
-        { clipperOutGainId, &ParameterMirrors::clipOut },
-        { dualMonoId, &ParameterMirrors::dualMono },
-        { oomphSmoothingId, &ParameterMirrors::oomphAttn },
-        { poomphSmoothingId, &ParameterMirrors::poomphAttn },
-        { clipKneeId, &ParameterMirrors::clipKnee },
-    } };
-    return bindings;
-}
-
 // The parameter id that selects each stage flag, in flag order; the first
 // case-insensitive match wins.
 const std::array<const juce::String*, PluginProcessor::numStageFlags>& stageFlagIds()
@@ -56,6 +13,10 @@ const std::array<const juce::String*, PluginProcessor::numStageFlags>& stageFlag
     };
     return ids;
 }
+
+constexpr int clipKneeStage = 4;
+constexpr int softClipCurve = 0;
+constexpr int sineFoldCurve = 1;
 
 int findStageFlag (const juce::String& parameterId)
 {
@@ -80,7 +41,38 @@ PluginProcessor::PluginProcessor()
     for (const auto& id : parameterIds)
         valueTreeState.addParameterListener (id, this);
 
+    createOversamplers();
+
+    o2Sat[0]->setCurve (softClipCurve);
+    o2Sat[1]->setCurve (softClipCurve);
+    o2Sat[2]->setCurve (sineFoldCurve);
+    o2Sat[3]->setCurve (sineFoldCurve);
+    firstSatA->setCurve (sineFoldCurve);
+    firstSatB->setCurve (softClipCurve);
+    satA->setCurve (softClipCurve);
+    satB->setCurve (softClipCurve);
+
+    satA->setCutoff (5.0f);
+    satB->setCutoff (5.0f);
+
+    configureModules();
+
+    resetLevelSmoothers();
     setProcessingPrecision (doublePrecision);
+}
+
+void PluginProcessor::configureModules()
+{
+    using Setting = std::pair<int, float>;
+    const auto configure = [] (K720Module& module, std::initializer_list<Setting> settings)
+    {
+        for (const auto& [index, value] : settings)
+            module.setParameter (index, value);
+    };
+
+    configure (*moduleMid, { { 33, 1.0f }, { 34, 0.0f }, { 35, 0.0f }, { 36, 4.0f }, { 37, 0.0f }, { 39, 0.0f }, { 62, 1.0f }, { 61, 0.0f }, { 50, 1.0f }, { 45, 1.0f }, { 40, 0.0f } });
+    configure (*moduleSide, { { 33, 1.0f }, { 34, 0.0f }, { 35, 0.0f }, { 36, 4.0f }, { 37, 0.0f }, { 39, 0.0f }, { 62, 2.0f }, { 61, 0.0f }, { 50, 1.0f }, { 45, 1.0f }, { 40, 0.0f } });
+    configure (*moduleStereo, { { 33, 0.0f }, { 62, 0.0f }, { 61, 1.0f }, { 50, 0.0f }, { 45, 0.0f }, { 40, 1.0f }, { 41, 1.0f }, { 42, 1.0f }, { 43, 0.0f }, { 44, -2.5f }, { 73, 0.0f } });
 }
 
 PluginProcessor::~PluginProcessor() = default;
@@ -93,49 +85,54 @@ void PluginProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
     blockSize = maximumBlockSize;
     const auto* input = getBus (true, 0);
     numChannels = input != nullptr ? input->getNumberOfChannels() : 0;
+    const juce::dsp::ProcessSpec spec { sampleRate, static_cast<juce::uint32> (blockSize), static_cast<juce::uint32> (numChannels) };
+
+    prepareOversampling (spec);
+
+    inputFilter->prepare (spec);
+    oomphDrift->prepare (spec);
+    oomphAttnDrift->prepare (spec);
+    oomphAttnDrift->driftEnabled = false;
+    poomphDrift->prepare (spec);
+    poomphAttnDrift->prepare (spec);
+    poomphAttnDrift->driftEnabled = false;
+    oomphFilter->prepare (spec);
+    poomphFilter->prepare (spec);
+    oomphFilter->setQ (0.55f, -1.0f);
+    poomphFilter->setQ (0.55f, -1.0f);
+    updateOomphFilter (0.0f, -1.0f);
+    updatePoomphFilter (0.0f, -1.0f);
+    dryWet->prepare (spec);
+    dryWet->setMix (mirrors.mix.load());
+    workBuffer.setSize (numChannels, blockSize);
+
+    // Every saturation stage of the processor follows a 3 Hz tracker, computed
+    // for the processor's fixed 44.1 kHz context whatever the host rate.
+    K_531::cutoffFrequency = 3.0f;
+    clipper->prepare (spec);
+
+    for (auto* stage : { firstSatA.get(), firstSatB.get(), o2Sat[0].get(), o2Sat[1].get(), o2Sat[2].get(), o2Sat[3].get(), satA.get(), satB.get() })
+        stage->prepare (spec);
+
+    loudnessMeter->prepare (spec);
+    resetLevelSmoothers();
+    startTimer (meterTimer, meterTimerMilliseconds);
+
+    moduleMid->prepare (spec);
+    moduleSide->prepare (spec);
+    moduleStereo->prepare (spec);
 
     doubleBuffer.setSize (numChannels, blockSize);
 
     for (const auto& id : parameterIds)
         parameterChanged (id, valueTreeState.getRawParameterValue (id)->load());
+
+    // No audio runs during preparation, so the resync's block settings are
+    // applied here rather than handed to the audio thread.
+    applyPendingArms();
 }
 
 void PluginProcessor::releaseResources() {}
-
-void PluginProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
-{
-    if (buffer.getNumSamples() > 0)
-        processCore (buffer, midi);
-}
-
-void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
-{
-    if (buffer.getNumSamples() == 0)
-        return;
-
-    copyFloatToDouble (buffer, doubleBuffer);
-    processCore (doubleBuffer, midi);
-    copyDoubleToFloat (doubleBuffer, buffer);
-}
-
-void PluginProcessor::processBlockBypassed (juce::AudioBuffer<double>&, juce::MidiBuffer&) {}
-
-void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
-
-void PluginProcessor::processCore (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
-{
-    if (mirrors.bypass.load() != 0.0f)
-        return;
-
-    if (mirrors.polarityFlip.load() != 0.0f)
-        invertPolarity (buffer);
-}
-
-void PluginProcessor::invertPolarity (juce::AudioBuffer<double>& buffer)
-{
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        juce::FloatVectorOperations::multiply (buffer.getWritePointer (channel), -1.0, buffer.getNumSamples());
-}
 
 bool PluginProcessor::supportsDoublePrecisionProcessing() const { return true; }
 double PluginProcessor::getTailLengthSeconds() const { return 0.0; }
@@ -161,28 +158,16 @@ bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
     return layouts.getMainInputChannelSet() == output;
 }
 
-void PluginProcessor::parameterChanged (const juce::String& parameterId, float newValue)
-{
-    parametersChangedFlag.store (true);
-
-    for (const auto& binding : mirrorBindings())
-    {
-        if (parameterId == binding.id)
-        {
-            (mirrors.*binding.mirror).store (newValue);
-            break;
-        }
-    }
-}
-
-void PluginProcessor::timerCallback (int) {}
-
 void PluginProcessor::setStageEnabled (juce::String parameterId, bool enabled)
 {
     const auto flag = findStageFlag (parameterId);
 
     if (flag >= 0)
         stageEnabled[static_cast<size_t> (flag)].store (enabled);
+
+    // The chain never reads the Clip Knee flag: it switches the clipper's knee.
+    if (flag == clipKneeStage)
+        clipper->kneeEnabled = enabled;
 }
 
 bool PluginProcessor::isStageEnabled (juce::String parameterId)

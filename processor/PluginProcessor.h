@@ -1,6 +1,19 @@
 #pragma once
 
+#include "dsp/DSPContext.h"
+#include "dsp/DriftFilter.h"
+#include "dsp/DryWetStage.h"
+#include "dsp/GainRamp.h"
+#include "dsp/HClipper.h"
+#include "dsp/K720Module.h"
+#include "dsp/K_531.h"
+#include "dsp/LoudnessMeter.h"
+#include "dsp/OverSampling.h"
+#include "dsp/SmoothDelayLine.h"
+#include "dsp/SmoothedFilter.h"
+#include "processor/Globals.h"
 #include "processor/Identifiers.h"
+#include "processor/LevelRecord.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -53,6 +66,8 @@ class PluginProcessor : public juce::AudioProcessor,
 {
 public:
     static constexpr int numStageFlags = 6;
+    // Blocks work at these values until the host prepares the processor.
+    static constexpr juce::dsp::ProcessSpec constructionSpec { 44100.0, 512, 2 };
 
     PluginProcessor();
     ~PluginProcessor() override;
@@ -84,6 +99,10 @@ public:
     void parameterChanged (const juce::String& parameterId, float newValue) override;
     void timerCallback (int timerId) override;
 
+    float getMeterLevel (bool averaged, Globals::MeasuringPoints point, Globals::LevelType type, int channel);
+    float getAveragedLevel (bool averaged, Globals::MeasuringPoints point);
+    float getLoudness();
+
     void setStageEnabled (juce::String parameterId, bool enabled);
     bool isStageEnabled (juce::String parameterId);
 
@@ -113,7 +132,68 @@ public:
     double sampleRate { 44100.0 };
     int blockSize { 512 };
     int numChannels { 2 };
+
+    // Processing blocks. After prepareToPlay only the audio thread changes
+    // their settings: parameter changes are handed over through pendingArms.
+    std::unique_ptr<SmoothedFilter> inputFilter = std::make_unique<SmoothedFilter> (SmoothedFilter::peakType);
+    std::unique_ptr<SmoothedFilter> oomphFilter = std::make_unique<SmoothedFilter> (SmoothedFilter::peakType);
+    std::unique_ptr<SmoothedFilter> poomphFilter = std::make_unique<SmoothedFilter> (SmoothedFilter::peakType);
+    juce::uint32 lastDriftTime { 0 };
+    stk::DSPContext dspContext;
+    std::array<float, 4> firstSatDrives { 0.015f, 0.19f, 0.045f, 0.57f };
+    std::unique_ptr<K_531> firstSatA = std::make_unique<K_531> (dspContext);
+    std::unique_ptr<K_531> firstSatB = std::make_unique<K_531> (dspContext);
+    float firstSatMakeupDb { 0.0f };
+    std::unique_ptr<GainRamp> inputGain = std::make_unique<GainRamp>();
+    std::unique_ptr<GainRamp> outputGain = std::make_unique<GainRamp>();
+    juce::AudioBuffer<double> o2BufferA;
+    juce::AudioBuffer<double> o2BufferB;
+    std::array<std::unique_ptr<K_531>, 4> o2Sat { std::make_unique<K_531> (dspContext), std::make_unique<K_531> (dspContext),
+                                                std::make_unique<K_531> (dspContext), std::make_unique<K_531> (dspContext) };
+    float o2Gain { 1.0f };
+    std::unique_ptr<DryWetStage> dryWet = std::make_unique<DryWetStage>();
+    juce::AudioBuffer<double> workBuffer;
+    std::unique_ptr<DriftFilter> oomphDrift = std::make_unique<DriftFilter>();
+    std::unique_ptr<DriftFilter> oomphAttnDrift = std::make_unique<DriftFilter>();
+    std::unique_ptr<DriftFilter> poomphDrift = std::make_unique<DriftFilter>();
+    std::unique_ptr<DriftFilter> poomphAttnDrift = std::make_unique<DriftFilter>();
+    std::unique_ptr<K_531> satA = std::make_unique<K_531> (dspContext);
+    std::unique_ptr<K_531> satB = std::make_unique<K_531> (dspContext);
+
     std::array<std::atomic<bool>, numStageFlags> stageEnabled { true, true, true, true, true, true };
+
+    std::unique_ptr<HClipper> clipper = std::make_unique<HClipper>();
+    std::unique_ptr<K720Module> moduleMid = std::make_unique<K720Module> ("k720ModuleMid", constructionSpec);
+    std::unique_ptr<K720Module> moduleSide = std::make_unique<K720Module> ("k720ModuleSide", constructionSpec);
+    std::unique_ptr<K720Module> moduleStereo = std::make_unique<K720Module> ("k720ModuleStereo", constructionSpec);
+    juce::AudioBuffer<double> deltaDryBuffer;
+
+    // Oversampling of the saturation path and the latency it costs.
+    static constexpr int numOversamplingFactors = 4;
+    std::unique_ptr<SmoothDelayLine> latencyDelay;
+    std::unique_ptr<SmoothDelayLine> bypassDelay;
+    std::array<std::unique_ptr<juce::dsp::Oversampling<double>>, numOversamplingFactors> oversamplersA;
+    std::array<std::unique_ptr<juce::dsp::Oversampling<double>>, numOversamplingFactors> oversamplersB;
+    int oversamplingIndex { 0 };
+    std::unique_ptr<OverSampling> vintageOversamplerA;
+    juce::AudioBuffer<double> vintageBufferA;
+    std::unique_ptr<OverSampling> vintageOversamplerB;
+    juce::AudioBuffer<double> vintageBufferB;
+
+    std::unique_ptr<LoudnessMeter> loudnessMeter = std::make_unique<LoudnessMeter>();
+
+    // Level records: written on the audio thread, advanced there by the steps
+    // that timer 8 hands over, read by the editor through published values.
+    std::atomic<int> holdReleasedLeft { 0 };
+    std::atomic<int> holdReleasedRight { 0 };
+    float levelFloorDb { -60.0f };
+    LevelRecord inputRmsLeft, inputRmsRight, outputRmsLeft, outputRmsRight;
+    LevelRecord inputPeakLeft, inputPeakRight, outputPeakLeft, outputPeakRight;
+    LevelRecord inputFastLeft, inputFastRight, outputFastLeft, outputFastRight;
+
+    static constexpr int modifiedMarkerTimer = 0;
+    static constexpr int meterTimer = 8;
+    static constexpr int meterTimerMilliseconds = 50;
 
 private:
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
@@ -128,10 +208,52 @@ private:
                             std::function<juce::String (float, int)> valueToText,
                             std::function<float (const juce::String&)> textToValue);
 
+    // Set-up of the processing blocks.
+    void configureModules();
+    void createOversamplers();
+    void prepareOversampling (const juce::dsp::ProcessSpec& spec);
+    int chooseOversamplingIndex() const;
+    int computeOversamplingLatency (int index) const;
+    void updateLatency();
+    void reportLatency();
+    void onOversamplingChanged();
+
+    // Parameter arms: run on the audio thread (or in prepareToPlay) for every
+    // parameter whose bit parameterChanged has set in pendingArms.
+    void applyPendingArms();
+    void runArm (int listenedParameter);
+    void updateInputSaturation (float inDriveValue);
+    void updateO2 (float o2Value);
+    void updateOomphFilter (float driftLeft, float driftRight);
+    void updatePoomphFilter (float driftLeft, float driftRight);
+    void setInputFilterDrift (float driftLeft, float driftRight);
+    void updateDrift();
+    void updateSweet();
+
+    // Metering.
+    void measureInput (const juce::AudioBuffer<double>& buffer);
+    void measureOutput (const juce::AudioBuffer<double>& buffer);
+    void updateHeldLevel (LevelRecord& record, const juce::AudioBuffer<double>& buffer, int channel, Globals::LevelType type);
+    void updateFastLevel (LevelRecord& record, const juce::AudioBuffer<double>& buffer, int channel);
+    void resetLevelSmoothers();
+    void advanceLevelRecords();
+    void dropLevelRecordsToFloor();
+    std::array<LevelRecord*, 12> levelRecords();
+    void publishGainReduction();
+
+    // The signal chain.
     void processCore (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi);
+    void processChain (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi);
+    void processFirstSaturation (juce::AudioBuffer<double>& buffer);
+    void processFirstSaturationOversampled (juce::AudioBuffer<double>& buffer);
+    void processSatStage (juce::AudioBuffer<double>& buffer);
+    void processSatStageOversampled (juce::AudioBuffer<double>& buffer);
+    void processO2 (juce::AudioBuffer<double>& buffer);
     static void invertPolarity (juce::AudioBuffer<double>& buffer);
 
     juce::AudioBuffer<double> doubleBuffer;
+    std::atomic<juce::uint32> pendingArms { 0 };
+    std::atomic<int> pendingMeterSteps { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };

@@ -1,0 +1,280 @@
+#include "processor/BufferCopy.h"
+#include "processor/PluginProcessor.h"
+
+namespace
+{
+// The saturation path runs 18 dB down, so the stages' curves see a
+// conservative level, and the pad is undone after the low-frequency stages.
+const float padGain = std::pow (10.0f, -0.9f);
+const float unpadGain = std::pow (10.0f, 0.9f);
+
+constexpr int oomphStage = 0;
+constexpr int poomphStage = 1;
+constexpr int moduleStage = 2;
+constexpr int o2Stage = 3;
+constexpr int satStage = 5;
+
+bool isOn (const std::atomic<float>& mirror) { return mirror.load() != 0.0f; }
+
+// Two stages per sample, channel by channel, in sample order.
+void tickPair (K_531& first, K_531& second, juce::dsp::AudioBlock<double> block)
+{
+    for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
+    {
+        auto* samples = block.getChannelPointer (channel);
+        const auto c = static_cast<int> (channel);
+
+        for (size_t i = 0; i < block.getNumSamples(); ++i)
+        {
+            first.process (samples + i, c);
+            second.process (samples + i, c);
+        }
+    }
+}
+
+double makeupGain (float decibels)
+{
+    return decibels <= -100.0f ? 0.0 : std::pow (10.0, static_cast<double> (decibels) / 20.0);
+}
+} // namespace
+
+void PluginProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
+{
+    if (buffer.getNumSamples() > 0)
+        processCore (buffer, midi);
+}
+
+void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    if (buffer.getNumSamples() == 0)
+        return;
+
+    copyFloatToDouble (buffer, doubleBuffer);
+    processCore (doubleBuffer, midi);
+    copyDoubleToFloat (doubleBuffer, buffer);
+}
+
+void PluginProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+{
+    if (buffer.getNumSamples() > 0 && isOn (mirrors.osSwitch))
+        bypassDelay->process (buffer);
+}
+
+void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    if (buffer.getNumSamples() == 0)
+        return;
+
+    copyFloatToDouble (buffer, doubleBuffer);
+
+    if (isOn (mirrors.osSwitch))
+        bypassDelay->process (doubleBuffer);
+
+    copyDoubleToFloat (doubleBuffer, buffer);
+}
+
+void PluginProcessor::processCore (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
+{
+    applyPendingArms();
+    advanceLevelRecords();
+    clipper->gainReduction.skip (buffer.getNumSamples());
+
+    if (isOn (mirrors.bypass))
+        return;
+
+    measureInput (buffer);
+
+    if (isOn (mirrors.polarityFlip))
+        invertPolarity (buffer);
+
+    copyBuffer (buffer, workBuffer);
+    latencyDelay->process (workBuffer);
+    copyBuffer (workBuffer, deltaDryBuffer);
+
+    processChain (buffer, midi);
+
+    measureOutput (buffer);
+    const auto* input = getBus (true, 0);
+    const auto* output = getBus (false, 0);
+    loudnessMeter->process (buffer,
+                            input != nullptr ? input->getNumberOfChannels() : 0,
+                            output != nullptr ? output->getNumberOfChannels() : 0);
+}
+
+void PluginProcessor::processChain (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
+{
+    const auto stageOn = [this] (int flag) { return stageEnabled[static_cast<size_t> (flag)].load(); };
+    const auto modulesOn = isOn (mirrors.sweetSwitch) && stageOn (moduleStage);
+
+    updateDrift();
+    inputGain->apply (buffer);
+    buffer.applyGain (static_cast<double> (padGain));
+    inputFilter->process (buffer);
+
+    if (isOn (mirrors.osSwitch))
+        processFirstSaturationOversampled (buffer);
+    else
+        processFirstSaturation (buffer);
+
+    if (modulesOn)
+    {
+        moduleMid->process (buffer, midi);
+        moduleSide->process (buffer, midi);
+    }
+
+    const auto runSatStage = [this, &buffer]
+    {
+        if (isOn (mirrors.osSwitch))
+            processSatStageOversampled (buffer);
+        else
+            processSatStage (buffer);
+    };
+
+    if (! isOn (mirrors.satPosition) && stageOn (satStage))
+        runSatStage();
+
+    if (stageOn (oomphStage))
+    {
+        oomphFilter->process (buffer);
+        oomphDrift->process (buffer);
+
+        if (! oomphFilter->isBypassed() && isOn (mirrors.oomphAttn))
+            oomphAttnDrift->process (buffer);
+    }
+
+    if (stageOn (poomphStage))
+    {
+        poomphFilter->process (buffer);
+
+        if (! poomphFilter->isBypassed())
+        {
+            poomphDrift->process (buffer);
+
+            if (isOn (mirrors.poomphAttn))
+                poomphAttnDrift->process (buffer);
+        }
+    }
+
+    buffer.applyGain (static_cast<double> (unpadGain));
+
+    if (isOn (mirrors.satPosition) && stageOn (satStage))
+        runSatStage();
+
+    const auto o2On = isOn (mirrors.o2Switch) && stageOn (o2Stage);
+    const auto mixAndO2 = [&]
+    {
+        if (modulesOn)
+            moduleStereo->process (buffer, midi);
+
+        copyBuffer (buffer, dryWet->wetBuffer);
+        dryWet->process (workBuffer);
+
+        if (o2On)
+            processO2 (workBuffer);
+    };
+
+    // "Post" applies the output gain before the mix, so it never reaches the dry part.
+    if (isOn (mirrors.routeSwitch))
+    {
+        outputGain->apply (buffer);
+        mixAndO2();
+    }
+    else
+    {
+        mixAndO2();
+        outputGain->apply (workBuffer);
+    }
+
+    if (isOn (mirrors.clipSwitch))
+    {
+        clipper->process (workBuffer);
+        clipper->latencyLine->process (deltaDryBuffer);
+    }
+
+    if (isOn (mirrors.delta))
+    {
+        invertPolarity (deltaDryBuffer);
+
+        for (int channel = 0; channel < workBuffer.getNumChannels(); ++channel)
+            workBuffer.addFrom (channel, 0, deltaDryBuffer, channel, 0, workBuffer.getNumSamples());
+    }
+
+    copyBuffer (workBuffer, buffer);
+}
+
+void PluginProcessor::processFirstSaturation (juce::AudioBuffer<double>& buffer)
+{
+    tickPair (*firstSatB, *firstSatA, juce::dsp::AudioBlock<double> (buffer));
+    buffer.applyGain (makeupGain (firstSatMakeupDb));
+}
+
+void PluginProcessor::processFirstSaturationOversampled (juce::AudioBuffer<double>& buffer)
+{
+    const auto type = static_cast<int> (mirrors.osType.load());
+
+    if (type == 1 || type == 2)
+    {
+        auto& oversampler = *oversamplersA[static_cast<size_t> (oversamplingIndex)];
+        juce::dsp::AudioBlock<double> block (buffer);
+        tickPair (*firstSatB, *firstSatA, oversampler.processSamplesUp (block));
+        oversampler.processSamplesDown (block);
+        buffer.applyGain (makeupGain (firstSatMakeupDb));
+    }
+    else if (type == 0)
+    {
+        // The 2x buffer always spans the prepared block, so the stages' ramps
+        // advance by the full prepared length every block.
+        vintageOversamplerA->process (buffer, vintageBufferA);
+        processFirstSaturation (vintageBufferA);
+        vintageOversamplerA->decimator (buffer, vintageBufferA);
+    }
+}
+
+void PluginProcessor::processSatStage (juce::AudioBuffer<double>& buffer)
+{
+    tickPair (*satA, *satB, juce::dsp::AudioBlock<double> (buffer));
+}
+
+void PluginProcessor::processSatStageOversampled (juce::AudioBuffer<double>& buffer)
+{
+    const auto type = static_cast<int> (mirrors.osType.load());
+
+    if (type == 1 || type == 2)
+    {
+        auto& oversampler = *oversamplersB[static_cast<size_t> (oversamplingIndex)];
+        juce::dsp::AudioBlock<double> block (buffer);
+        tickPair (*satA, *satB, oversampler.processSamplesUp (block));
+        oversampler.processSamplesDown (block);
+    }
+    else if (type == 0)
+    {
+        vintageOversamplerB->process (buffer, vintageBufferB);
+        processSatStage (vintageBufferB);
+        vintageOversamplerB->decimator (buffer, vintageBufferB);
+    }
+}
+
+void PluginProcessor::processO2 (juce::AudioBuffer<double>& buffer)
+{
+    o2BufferA.makeCopyOf (buffer, true);
+    o2BufferB.makeCopyOf (buffer, true);
+
+    // The raised pair minus the reference pair: only the extra harmonics remain.
+    tickPair (*o2Sat[1], *o2Sat[3], juce::dsp::AudioBlock<double> (o2BufferA));
+    tickPair (*o2Sat[0], *o2Sat[2], juce::dsp::AudioBlock<double> (o2BufferB));
+
+    const auto numSamples = o2BufferB.getNumSamples();
+
+    for (int channel = 0; channel < o2BufferB.getNumChannels(); ++channel)
+    {
+        o2BufferA.addFrom (channel, 0, o2BufferB, channel, 0, numSamples, -1.0);
+        o2BufferA.applyGain (channel, 0, numSamples, static_cast<double> (o2Gain));
+        buffer.addFrom (channel, 0, o2BufferA, channel, 0, numSamples);
+    }
+}
+
+void PluginProcessor::invertPolarity (juce::AudioBuffer<double>& buffer)
+{
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        juce::FloatVectorOperations::multiply (buffer.getWritePointer (channel), -1.0, buffer.getNumSamples());
+}

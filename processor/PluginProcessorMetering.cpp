@@ -1,0 +1,207 @@
+#include "processor/PluginProcessor.h"
+
+namespace
+{
+constexpr int leftHoldTimer = 6;
+constexpr int rightHoldTimer = 7;
+constexpr int holdMilliseconds = 1000;
+constexpr double silenceDb = -100.0;
+
+// Ramp lengths in seconds; the fast ramp's 0.4 is a single-precision constant.
+constexpr double rmsRampSeconds = 2.0;
+constexpr double peakRampSeconds = 4.0;
+constexpr double fastRampSeconds = static_cast<double> (0.4f);
+// Timer 8 advances the records by this many seconds of samples per tick.
+constexpr double meterTickSeconds = static_cast<double> (0.1f);
+
+float toDecibels (double gain)
+{
+    return static_cast<float> (juce::Decibels::gainToDecibels (gain, silenceDb));
+}
+
+// The gain-reduction parameter shows 0 to 35 dB on a skewed scale.
+constexpr float gainReductionRangeDb = 35.0f;
+const juce::NormalisableRange<float> gainReductionDisplayRange { 0.0f, 1.0f, 0.00001f, 0.43f };
+} // namespace
+
+void PluginProcessor::updateHeldLevel (LevelRecord& record, const juce::AudioBuffer<double>& buffer, int channel, Globals::LevelType type)
+{
+    double level = levelFloorDb;
+
+    if (channel < numChannels)
+    {
+        const auto gain = type == Globals::peak ? buffer.getMagnitude (channel, 0, buffer.getNumSamples())
+                                                : buffer.getRMSLevel (channel, 0, buffer.getNumSamples());
+        level = toDecibels (gain);
+    }
+
+    auto& holdReleased = channel == 0 ? holdReleasedLeft : holdReleasedRight;
+
+    if (level > record.getCurrentValue())
+    {
+        record.jumpTo (level);
+        holdReleased.store (0);
+        startTimer (channel == 0 ? leftHoldTimer : rightHoldTimer, holdMilliseconds);
+    }
+    else if (holdReleased.load() != 0)
+    {
+        record.fallTowards (levelFloorDb);
+    }
+}
+
+void PluginProcessor::updateFastLevel (LevelRecord& record, const juce::AudioBuffer<double>& buffer, int channel)
+{
+    const double level = channel < getTotalNumInputChannels()
+                             ? toDecibels (buffer.getRMSLevel (channel, 0, buffer.getNumSamples()))
+                             : silenceDb;
+
+    if (record.getCurrentValue() > level)
+        record.fallTowards (level);
+    else
+        record.jumpTo (level);
+}
+
+void PluginProcessor::measureInput (const juce::AudioBuffer<double>& buffer)
+{
+    updateHeldLevel (inputRmsLeft, buffer, 0, Globals::rms);
+    if (numChannels > 1)
+        updateHeldLevel (inputRmsRight, buffer, 1, Globals::rms);
+    updateHeldLevel (inputPeakLeft, buffer, 0, Globals::peak);
+    if (numChannels > 1)
+        updateHeldLevel (inputPeakRight, buffer, 1, Globals::peak);
+    updateFastLevel (inputFastLeft, buffer, 0);
+    if (numChannels == 2)
+        updateFastLevel (inputFastRight, buffer, 1);
+}
+
+void PluginProcessor::measureOutput (const juce::AudioBuffer<double>& buffer)
+{
+    updateFastLevel (outputFastLeft, buffer, 0);
+    if (numChannels == 2)
+        updateFastLevel (outputFastRight, buffer, 1);
+    updateHeldLevel (outputRmsLeft, buffer, 0, Globals::rms);
+    if (numChannels > 1)
+        updateHeldLevel (outputRmsRight, buffer, 1, Globals::rms);
+    updateHeldLevel (outputPeakLeft, buffer, 0, Globals::peak);
+    if (numChannels > 1)
+        updateHeldLevel (outputPeakRight, buffer, 1, Globals::peak);
+}
+
+std::array<LevelRecord*, 12> PluginProcessor::levelRecords()
+{
+    return { &inputRmsLeft, &inputRmsRight, &outputRmsLeft, &outputRmsRight,
+             &inputPeakLeft, &inputPeakRight, &outputPeakLeft, &outputPeakRight,
+             &inputFastLeft, &inputFastRight, &outputFastLeft, &outputFastRight };
+}
+
+void PluginProcessor::resetLevelSmoothers()
+{
+    for (auto* record : { &inputRmsLeft, &inputRmsRight, &outputRmsLeft, &outputRmsRight })
+        record->reset (sampleRate, rmsRampSeconds, levelFloorDb);
+
+    for (auto* record : { &inputPeakLeft, &inputPeakRight, &outputPeakLeft, &outputPeakRight })
+        record->reset (sampleRate, peakRampSeconds, levelFloorDb);
+
+    for (auto* record : { &inputFastLeft, &inputFastRight, &outputFastLeft, &outputFastRight })
+        record->reset (sampleRate, fastRampSeconds, levelFloorDb);
+
+    pendingMeterSteps.store (0);
+}
+
+void PluginProcessor::advanceLevelRecords()
+{
+    const auto steps = pendingMeterSteps.exchange (0);
+
+    if (steps > 0)
+        for (auto* record : levelRecords())
+            record->skip (steps);
+}
+
+void PluginProcessor::dropLevelRecordsToFloor()
+{
+    for (auto* record : levelRecords())
+        record->fallTowards (levelFloorDb);
+}
+
+float PluginProcessor::getMeterLevel (bool averaged, Globals::MeasuringPoints point, Globals::LevelType type, int channel)
+{
+    if (point != Globals::input && point != Globals::output)
+        return levelFloorDb;
+
+    const auto isInput = point == Globals::input;
+    const auto isPeak = type == Globals::peak;
+    const auto& left = isInput ? (isPeak ? inputPeakLeft : inputRmsLeft) : (isPeak ? outputPeakLeft : outputRmsLeft);
+    const auto& right = isInput ? (isPeak ? inputPeakRight : inputRmsRight) : (isPeak ? outputPeakRight : outputRmsRight);
+    const auto stereo = numChannels > 1;
+
+    if (averaged)
+        return static_cast<float> (stereo ? (left.getPublishedValue() + right.getPublishedValue()) / 2.0 : left.getPublishedValue());
+
+    if (channel == 0)
+        return static_cast<float> (left.getPublishedValue());
+
+    if (channel == 1)
+        return static_cast<float> ((stereo ? right : left).getPublishedValue());
+
+    return levelFloorDb;
+}
+
+float PluginProcessor::getAveragedLevel (bool, Globals::MeasuringPoints point)
+{
+    if (point != Globals::input && point != Globals::output)
+        return static_cast<float> (silenceDb);
+
+    const auto& left = point == Globals::input ? inputFastLeft : outputFastLeft;
+    const auto& right = point == Globals::input ? inputFastRight : outputFastRight;
+
+    return static_cast<float> (getTotalNumInputChannels() > 1 ? (left.getPublishedValue() + right.getPublishedValue()) / 2.0
+                                                             : left.getPublishedValue());
+}
+
+float PluginProcessor::getLoudness()
+{
+    return loudnessMeter->getReading();
+}
+
+void PluginProcessor::timerCallback (int timerId)
+{
+    switch (timerId)
+    {
+        case modifiedMarkerTimer:
+            if (parametersChangedFlag.load())
+            {
+                setExtraProperty (1, redDotStateKey, extraChildType);
+                parametersChangedFlag.store (false);
+            }
+            break;
+
+        case leftHoldTimer:
+            holdReleasedLeft.store (1);
+            break;
+
+        case rightHoldTimer:
+            holdReleasedRight.store (1);
+            break;
+
+        case meterTimer:
+            pendingMeterSteps.fetch_add (static_cast<int> (sampleRate * meterTickSeconds));
+            publishGainReduction();
+            break;
+
+        default:
+            break;
+    }
+}
+
+void PluginProcessor::publishGainReduction()
+{
+    if (! wrapperTypeName.equalsIgnoreCase ("AAX"))
+        return;
+
+    if (auto* parameter = valueTreeState.getParameter (gainReductionId))
+    {
+        const auto reductionDb = static_cast<float> (clipper->getPublishedGainReduction());
+        const auto proportion = juce::jlimit (0.0f, gainReductionRangeDb, reductionDb) / gainReductionRangeDb;
+        parameter->setValueNotifyingHost (gainReductionDisplayRange.convertTo0to1 (proportion));
+    }
+}

@@ -1,0 +1,166 @@
+#include "processor/PluginProcessor.h"
+
+namespace
+{
+constexpr int delayCapacity = 500;
+constexpr float latencyDelayFirstRampSeconds = 0.001f;
+constexpr float settledRampSeconds = 1e-6f;
+constexpr float vintageRatio = 2.0f;
+constexpr int vintageLatency = 40;
+
+constexpr int vintageType = 0;
+constexpr int integerType = 1;
+constexpr int highDefinitionType = 2;
+
+std::unique_ptr<juce::dsp::Oversampling<double>> makeOversampler (int channels, int factorIndex)
+{
+    return std::make_unique<juce::dsp::Oversampling<double>> (static_cast<size_t> (channels),
+                                                              static_cast<size_t> (factorIndex),
+                                                              juce::dsp::Oversampling<double>::filterHalfBandFIREquiripple,
+                                                              true,
+                                                              false);
+}
+} // namespace
+
+void PluginProcessor::createOversamplers()
+{
+    latencyDelay = std::make_unique<SmoothDelayLine> (delayCapacity);
+    bypassDelay = std::make_unique<SmoothDelayLine> (delayCapacity);
+    latencyDelay->setRampTime (latencyDelayFirstRampSeconds);
+
+    vintageOversamplerA = std::make_unique<OverSampling>();
+    vintageOversamplerB = std::make_unique<OverSampling>();
+
+    const auto* input = getBus (true, 0);
+    const auto channels = input != nullptr ? input->getNumberOfChannels() : 0;
+
+    for (int k = 0; k < numOversamplingFactors; ++k)
+    {
+        oversamplersA[static_cast<size_t> (k)] = makeOversampler (channels, k);
+        oversamplersB[static_cast<size_t> (k)] = makeOversampler (channels, k);
+    }
+
+    for (auto* set : { &oversamplersA, &oversamplersB })
+        for (auto& oversampler : *set)
+            oversampler->reset();
+}
+
+void PluginProcessor::prepareOversampling (const juce::dsp::ProcessSpec& spec)
+{
+    for (auto* vintage : { vintageOversamplerA.get(), vintageOversamplerB.get() })
+    {
+        vintage->setOverSamplingRate (vintageRatio);
+        vintage->prepare (spec);
+    }
+
+    const auto oversampledBlock = static_cast<int> (vintageRatio) * static_cast<int> (spec.maximumBlockSize);
+    vintageBufferA.setSize (static_cast<int> (spec.numChannels), oversampledBlock);
+    vintageBufferB.setSize (static_cast<int> (spec.numChannels), oversampledBlock);
+
+    // A prepare fixes the ramp from the ramp time in force before it, so only
+    // the first prepare glides the latency; later changes take effect at once.
+    for (auto* delay : { latencyDelay.get(), bypassDelay.get() })
+    {
+        delay->prepare (spec);
+        delay->setRampTime (settledRampSeconds);
+    }
+
+    const auto* input = getBus (true, 0);
+    const auto inputChannels = static_cast<size_t> (input != nullptr ? input->getNumberOfChannels() : 0);
+    const auto current = static_cast<size_t> (oversamplingIndex);
+    oversamplersA[current]->numChannels = inputChannels;
+    oversamplersB[current]->numChannels = inputChannels;
+
+    for (auto* set : { &oversamplersA, &oversamplersB })
+        for (auto& oversampler : *set)
+            oversampler->initProcessing (static_cast<size_t> (blockSize));
+
+    for (auto* set : { &oversamplersA, &oversamplersB })
+    {
+        for (auto& oversampler : *set)
+        {
+            oversampler->numChannels = static_cast<size_t> (numChannels);
+            oversampler->reset();
+        }
+    }
+
+    onOversamplingChanged();
+    reportLatency();
+}
+
+int PluginProcessor::chooseOversamplingIndex() const
+{
+    if (mirrors.osSwitch.load() == 0.0f)
+        return 0;
+
+    const auto type = mirrors.osType.load();
+
+    if (type == static_cast<float> (integerType))
+        return 1;
+
+    if (type == static_cast<float> (highDefinitionType))
+    {
+        if (sampleRate <= 48000.0)
+            return 3;
+
+        if (sampleRate >= 88200.0 && sampleRate <= 96000.0)
+            return 2;
+
+        return 1;
+    }
+
+    return 0;
+}
+
+int PluginProcessor::computeOversamplingLatency (int index) const
+{
+    if (mirrors.osSwitch.load() == 0.0f)
+        return 0;
+
+    const auto type = mirrors.osType.load();
+
+    if (type == static_cast<float> (integerType) || type == static_cast<float> (highDefinitionType))
+    {
+        const auto k = static_cast<size_t> (index);
+        return static_cast<int> (oversamplersA[k]->getLatencyInSamples())
+               + static_cast<int> (oversamplersB[k]->getLatencyInSamples());
+    }
+
+    return type == static_cast<float> (vintageType) ? vintageLatency : 0;
+}
+
+// Runs on the audio thread (or in prepareToPlay): switches the oversamplers and
+// moves both delay lines to the new latency.
+void PluginProcessor::updateLatency()
+{
+    oversamplingIndex = chooseOversamplingIndex();
+    const auto latency = static_cast<double> (computeOversamplingLatency (oversamplingIndex));
+    latencyDelay->setDelay (latency, -1);
+    bypassDelay->setDelay (latency, -1);
+}
+
+// Runs on the thread of the parameter change: reads only mirrors and prepared
+// latencies, and tells the host only when the figure changes.
+void PluginProcessor::reportLatency()
+{
+    auto latency = 0;
+
+    if (mirrors.bypass.load() == 0.0f)
+    {
+        latency = computeOversamplingLatency (chooseOversamplingIndex());
+
+        if (mirrors.clipSwitch.load() != 0.0f)
+            latency += static_cast<int> (clipper->getLatencyInSamples());
+    }
+
+    if (latency != getLatencySamples())
+        setLatencySamples (latency);
+}
+
+// Under Bypass the oversamplers and delay lines stay as they were; only the
+// reported latency drops to 0.
+void PluginProcessor::onOversamplingChanged()
+{
+    if (mirrors.bypass.load() == 0.0f)
+        updateLatency();
+}

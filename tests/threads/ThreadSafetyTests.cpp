@@ -1,0 +1,86 @@
+// Automates every parameter from one thread and loads states and reads meters
+// from the message thread while another thread processes audio. Built with
+// ThreadSanitizer in CI, where any unsynchronised access fails the run.
+
+#include "processor/PluginProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+constexpr int blockSize = 256;
+constexpr int blocksToProcess = 300;
+
+bool allFinite (const juce::AudioBuffer<double>& buffer)
+{
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite (buffer.getSample (channel, i)))
+                return false;
+    return true;
+}
+} // namespace
+
+TEST (ThreadSafety, ParametersStatesAndMetersChangeWhileAudioRuns)
+{
+    PluginProcessor processor;
+    processor.prepareToPlay (44100.0, blockSize);
+
+    juce::MemoryBlock savedState;
+    processor.getStateInformation (savedState);
+
+    std::atomic<bool> audioDone { false };
+    std::atomic<bool> finite { true };
+
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<double> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        juce::Random random (1);
+
+        for (int block = 0; block < blocksToProcess; ++block)
+        {
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < blockSize; ++i)
+                    buffer.setSample (channel, i, random.nextDouble() * 2.0 - 1.0);
+
+            processor.processBlock (buffer, midi);
+
+            if (! allFinite (buffer))
+                finite = false;
+        }
+
+        audioDone = true;
+    });
+
+    std::thread automation ([&]
+    {
+        juce::Random random (2);
+
+        while (! audioDone)
+            for (auto* parameter : processor.getParameters())
+                parameter->setValueNotifyingHost (random.nextFloat());
+    });
+
+    // This thread plays the message thread: timers, editor reads and state loads.
+    while (! audioDone)
+    {
+        processor.timerCallback (PluginProcessor::meterTimer);
+        processor.timerCallback (PluginProcessor::modifiedMarkerTimer);
+        processor.setStageEnabled (clipKneeId, false);
+        processor.setStageEnabled (clipKneeId, true);
+        juce::ignoreUnused (processor.getMeterLevel (false, Globals::output, Globals::peak, 0),
+                            processor.getAveragedLevel (true, Globals::input),
+                            processor.getLoudness(),
+                            processor.clipper->getPublishedGainReduction(),
+                            processor.getLatencySamples());
+        processor.setStateInformation (savedState.getData(), static_cast<int> (savedState.getSize()));
+    }
+
+    audio.join();
+    automation.join();
+    EXPECT_TRUE (finite.load());
+}

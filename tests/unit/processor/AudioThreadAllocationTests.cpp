@@ -1,0 +1,83 @@
+// Counts heap allocations made by the processing thread: once prepared, a
+// block of the prepared size must not touch the heap in any mode.
+
+#include "processor/PluginProcessor.h"
+#include "unit/support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct Mode
+{
+    const char* name;
+    float osSwitch, osType, clipSwitch, sweetSwitch, o2Switch, routeSwitch, delta;
+};
+
+const Mode modes[] = {
+    { "oversampling off", 0, 0, 0, 0, 0, 0, 0 },
+    { "VINT.", 1, 0, 0, 0, 0, 0, 0 },
+    { "INT. with clipper", 1, 1, 1, 0, 0, 0, 0 },
+    { "HD with every stage", 1, 2, 1, 1, 1, 1, 1 },
+};
+
+void set (PluginProcessor& processor, const juce::String& id, float value)
+{
+    auto* parameter = processor.getValueTreeState().getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+template <typename Sample>
+int allocationsWhileProcessing (const Mode& mode)
+{
+    constexpr int blockSize = 512;
+    PluginProcessor processor;
+    set (processor, osId, mode.osSwitch);
+    set (processor, osTypeId, mode.osType);
+    set (processor, clipperSwitchId, mode.clipSwitch);
+    set (processor, sweetSwitchId, mode.sweetSwitch);
+    set (processor, o2SwitchId, mode.o2Switch);
+    set (processor, routeSwitchId, mode.routeSwitch);
+    set (processor, deltaId, mode.delta);
+    set (processor, sweetId, 60.0f);
+    set (processor, o2Id, 50.0f);
+    processor.prepareToPlay (44100.0, blockSize);
+
+    juce::AudioBuffer<Sample> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    juce::Random random (3);
+    const auto fill = [&]
+    {
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < blockSize; ++i)
+                buffer.setSample (channel, i, static_cast<Sample> (random.nextDouble() - 0.5));
+    };
+
+    for (int warmUp = 0; warmUp < 4; ++warmUp)
+    {
+        fill();
+        processor.processBlock (buffer, midi);
+    }
+
+    // A parameter change between blocks is applied by the audio thread too.
+    set (processor, mainOutId, -3.0f);
+    set (processor, oomphId, 30.0f);
+
+    ScopedAllocationCounter counter;
+    for (int block = 0; block < 20; ++block)
+    {
+        fill();
+        processor.processBlock (buffer, midi);
+    }
+    return counter.getCount();
+}
+} // namespace
+
+TEST (AudioThreadAllocation, SteadyStateBlocksAllocateNothing)
+{
+    for (const auto& mode : modes)
+    {
+        EXPECT_EQ (allocationsWhileProcessing<double> (mode), 0) << mode.name << ", 64-bit";
+        EXPECT_EQ (allocationsWhileProcessing<float> (mode), 0) << mode.name << ", 32-bit";
+    }
+}
