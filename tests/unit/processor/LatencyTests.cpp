@@ -1,0 +1,216 @@
+// The oversampling factor each setting selects, the latency the host is told,
+// and how the processor's dry copy follows a latency change.
+
+#include "unit/processor/ProcessorRig.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr float vint = 0.0f;
+constexpr float integer = 1.0f;
+constexpr float hd = 2.0f;
+constexpr int vintageLatency = 40;
+constexpr int clipperFactorIndex = 2;
+
+// Whole samples of latency of one JUCE oversampler as the processor builds them.
+int juceLatency (int factorIndex)
+{
+    juce::dsp::Oversampling<double> oversampler (2, static_cast<size_t> (factorIndex), juce::dsp::Oversampling<double>::filterHalfBandFIREquiripple, true, false);
+    return static_cast<int> (oversampler.getLatencyInSamples());
+}
+
+struct LatencyCase
+{
+    float osSwitch, osType, clipSwitch;
+    double sampleRate;
+    int index;
+};
+
+// The latency a case should report: both saturation stages' oversamplers, or
+// the vintage oversampler's fixed figure, plus the clipper's when it runs.
+int expectedLatency (const LatencyCase& c)
+{
+    auto latency = 0;
+
+    if (c.osSwitch != 0.0f)
+        latency = c.osType == vint ? vintageLatency : 2 * juceLatency (c.index);
+
+    if (c.clipSwitch != 0.0f)
+        latency += juceLatency (clipperFactorIndex);
+
+    return latency;
+}
+
+juce::String describe (const LatencyCase& c)
+{
+    return "OS SW " + juce::String (c.osSwitch) + ", OS Type " + juce::String (c.osType) + ", Clip SW "
+           + juce::String (c.clipSwitch) + " at " + juce::String (c.sampleRate) + " Hz";
+}
+
+const LatencyCase latencyCases[] = {
+    { 0, hd, 0, 44100.0, 0 },
+    { 0, hd, 0, 96000.0, 0 },
+    { 0, vint, 1, 44100.0, 0 },
+    { 1, vint, 0, 44100.0, 0 },
+    { 1, vint, 0, 48000.0, 0 },
+    { 1, vint, 0, 64000.0, 0 },
+    { 1, vint, 0, 88200.0, 0 },
+    { 1, vint, 0, 96000.0, 0 },
+    { 1, vint, 0, 192000.0, 0 },
+    { 1, vint, 1, 96000.0, 0 },
+    { 1, hd, 0, 44100.0, 3 },
+    { 1, hd, 0, 48000.0, 3 },
+    { 1, hd, 0, 88200.0, 2 },
+    { 1, hd, 0, 96000.0, 2 },
+    { 1, hd, 0, 64000.0, 1 },
+    { 1, hd, 0, 192000.0, 1 },
+    { 1, hd, 1, 44100.0, 3 },
+    { 1, integer, 0, 44100.0, 1 },
+    { 1, integer, 0, 96000.0, 1 },
+    { 1, integer, 0, 192000.0, 1 },
+};
+
+void setOversampling (ProcessorRig& rig, const LatencyCase& c)
+{
+    rig.set ({ { osId, c.osSwitch }, { osTypeId, c.osType }, { clipperSwitchId, c.clipSwitch } });
+}
+
+// Counts the latency changes the processor announces to its host.
+struct LatencyReports : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        if (details.latencyChanged)
+            ++count;
+    }
+
+    int count { 0 };
+};
+
+// For each output sample, how many samples late it is; -1 for a sample that
+// was never written (the delay's cleared memory).
+std::vector<int> lags (const juce::AudioBuffer<double>& output, int start, int length)
+{
+    const auto total = output.getNumSamples();
+    std::vector<int> result;
+
+    for (int i = start; i < start + length; ++i)
+    {
+        const auto position = juce::roundToInt (output.getSample (0, i) * (total + 1.0)) - 1;
+        result.push_back (position < 0 ? -1 : i - position);
+    }
+
+    return result;
+}
+} // namespace
+
+TEST (Latency, EachSettingPicksItsFactorAndReportsItsLatency)
+{
+    for (const auto& c : latencyCases)
+    {
+        SCOPED_TRACE (describe (c));
+
+        // Through the preparation.
+        ProcessorRig prepared;
+        setOversampling (prepared, c);
+        prepared.prepare (c.sampleRate);
+        EXPECT_EQ (prepared.processor.oversamplingIndex, c.index);
+        EXPECT_EQ (prepared.processor.getLatencySamples(), expectedLatency (c));
+
+        // Through parameter changes while playing: the host hears of it at once,
+        // the oversamplers switch at the next block.
+        ProcessorRig playing;
+        playing.prepare (c.sampleRate);
+        playing.processSilence();
+        setOversampling (playing, c);
+        EXPECT_EQ (playing.processor.getLatencySamples(), expectedLatency (c));
+        playing.processSilence();
+        EXPECT_EQ (playing.processor.oversamplingIndex, c.index);
+    }
+}
+
+TEST (Latency, BypassReportsNoneAndRestoresTheCurrentSettings)
+{
+    ProcessorRig rig;
+    rig.set ({ { osId, 1.0f }, { osTypeId, vint }, { clipperSwitchId, 1.0f } });
+    rig.prepare();
+    ASSERT_EQ (rig.processor.getLatencySamples(), vintageLatency + juceLatency (clipperFactorIndex));
+
+    rig.set (bypassId, 1.0f);
+    EXPECT_EQ (rig.processor.getLatencySamples(), 0);
+
+    // Settings changed while bypassed count once Bypass is off again.
+    rig.set (osTypeId, integer);
+    rig.processSilence();
+    EXPECT_EQ (rig.processor.getLatencySamples(), 0);
+
+    rig.set (bypassId, 0.0f);
+    EXPECT_EQ (rig.processor.getLatencySamples(), 2 * juceLatency (1) + juceLatency (clipperFactorIndex));
+
+    // A preparation while bypassed reports none either.
+    rig.set (bypassId, 1.0f);
+    rig.prepare();
+    EXPECT_EQ (rig.processor.getLatencySamples(), 0);
+}
+
+TEST (Latency, HostHearsOnlyOfChangedLatencies)
+{
+    ProcessorRig rig;
+    LatencyReports reports;
+    rig.processor.addListener (&reports);
+
+    rig.set ({ { osId, 1.0f }, { osTypeId, vint } });
+    rig.prepare();
+    EXPECT_EQ (reports.count, 1);
+
+    // The same settings again, by a new preparation or the same value re-sent.
+    rig.prepare();
+    rig.processor.parameterChanged (osTypeId, vint);
+    rig.processor.parameterChanged (osId, 1.0f);
+    rig.processor.parameterChanged (bypassId, 0.0f);
+    rig.processSilence();
+    EXPECT_EQ (reports.count, 1);
+
+    rig.set (osTypeId, hd);
+    rig.processSilence();
+    EXPECT_EQ (reports.count, 2);
+
+    rig.processor.removeListener (&reports);
+}
+
+TEST (Latency, FirstPreparationGlidesTheDryCopyLaterOnesJump)
+{
+    constexpr int blockSize = 512;
+    constexpr int settledBlocks = 6; // past the mixer's 50 ms glide
+    constexpr int firstGlide = 44;   // 1 ms at 44.1 kHz
+    const auto input = positionRamp ((settledBlocks + 2) * blockSize);
+    const auto changeAt = settledBlocks * blockSize;
+
+    // With Mix at 1 the output is the dry copy alone.
+    const auto renderWithChangeAt = [&] (ProcessorRig& rig, float osSwitchAfter)
+    {
+        auto output = input;
+        rig.process (output, 0, changeAt);
+        rig.set (osId, osSwitchAfter);
+        rig.process (output, changeAt, output.getNumSamples() - changeAt);
+        return output;
+    };
+
+    ProcessorRig rig;
+    rig.set ({ { mixId, 1.0f }, { osId, 0.0f }, { osTypeId, vint } });
+    rig.prepare (44100.0, blockSize);
+
+    const auto glide = lags (renderWithChangeAt (rig, 1.0f), changeAt - 1, firstGlide + 2);
+    EXPECT_EQ (glide.front(), 0) << "no latency before the change";
+    EXPECT_LT (glide[firstGlide - 1], vintageLatency) << "still gliding at the 43rd sample";
+    EXPECT_EQ (glide[firstGlide], vintageLatency) << "40 samples late from the 44th sample on";
+    EXPECT_TRUE (std::is_sorted (glide.begin(), glide.end()));
+
+    rig.prepare (44100.0, blockSize);
+    const auto jump = lags (renderWithChangeAt (rig, 0.0f), changeAt - 1, 2);
+    EXPECT_EQ (jump[0], vintageLatency);
+    EXPECT_EQ (jump[1], 0) << "the first sample after the change is on time";
+}
