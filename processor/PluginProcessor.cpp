@@ -80,6 +80,8 @@ PluginProcessor::PluginProcessor()
     for (const auto& id : parameterIds)
         valueTreeState.addParameterListener (id, this);
 
+    runPresetStartup();
+
     setProcessingPrecision (doublePrecision);
 }
 

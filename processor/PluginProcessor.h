@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/Identifiers.h"
+#include "processor/PresetFiles.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -103,6 +104,8 @@ public:
     float inDriveMaximum { 24.0f };
     juce::String wrapperTypeName;
     juce::String operatingSystemName;
+    juce::File presetsFolder { getPresetsFolder() };
+    juce::StringArray presetFiles;
     std::atomic<bool> parametersChangedFlag { false };
     juce::MemoryBlock stateSlotB;
     juce::MemoryBlock stateSlotA;
@@ -127,6 +130,8 @@ private:
                             float skew,
                             std::function<juce::String (float, int)> valueToText,
                             std::function<float (const juce::String&)> textToValue);
+
+    void runPresetStartup();
 
     void processCore (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi);
     static void invertPolarity (juce::AudioBuffer<double>& buffer);
