@@ -1,6 +1,8 @@
 #include "dsp/DriftFilter.h"
 #include "dsp/RandomDrift.h"
 
+#include "AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -191,4 +193,20 @@ TEST (RandomDrift, StaysBelowAHundredthOfTheAmount)
         EXPECT_LT (highest, amount / 100.0);
         EXPECT_DOUBLE_EQ (highest, amount * 0.9999 / 100.0);
     }
+}
+
+TEST (DriftFilter, DrawAndProcessDoNotAllocate)
+{
+    DriftFilter drift;
+    drift.gainStep = -4.0f;
+    drift.independentDrift = true;
+    drift.prepare ({ rate, 512, 2 });
+    juce::AudioBuffer<double> buffer (2, 512);
+    buffer.clear();
+
+    ScopedAllocationCounter counter;
+    drift.lastDriftTime = 0;
+    drift.process (buffer);
+    drift.applyParameters (0.0f, -1.0f);
+    EXPECT_EQ (counter.getCount(), 0);
 }

@@ -1,5 +1,7 @@
 #include "dsp/SmoothedFilter.h"
 
+#include "AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <complex>
@@ -227,4 +229,19 @@ TEST (SmoothedFilter, UnpreparedFilterPassesAudio)
     EXPECT_NEAR (response.getSample (0, 0), 1.0, 1e-12);
     EXPECT_NEAR (response.getSample (1, 0), 1.0, 1e-12);
     EXPECT_NEAR (response.getMagnitude (1, responseLength - 1), 0.0, 1e-12);
+}
+
+TEST (SmoothedFilter, SettersAndProcessDoNotAllocate)
+{
+    SmoothedFilter filter (SmoothedFilter::peakType);
+    filter.prepare (stereoSpec (96000.0));
+    juce::AudioBuffer<double> buffer (2, 512);
+    buffer.clear();
+
+    ScopedAllocationCounter counter;
+    filter.setFrequency (250.0f, 300.0f);
+    filter.setQ (2.0f, -1.0f);
+    filter.setGain (0.5f, 1.5f);
+    filter.process (buffer);
+    EXPECT_EQ (counter.getCount(), 0);
 }
