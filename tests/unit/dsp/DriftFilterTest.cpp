@@ -1,7 +1,7 @@
 #include "dsp/DriftFilter.h"
 #include "dsp/RandomDrift.h"
 
-#include "AllocationCounter.h"
+#include "unit/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "dsp/SmoothDelayLine.h"
 
-#include "AllocationCounter.h"
+#include "unit/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
