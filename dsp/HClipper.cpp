@@ -81,6 +81,7 @@ void HClipper::resetOversamplers()
 void HClipper::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
     gainReduction.setCurrentAndTargetValue (0.0);
+    publishGainReduction();
     gainReduction.reset (static_cast<int> (juce::jmax (0.0, std::floor (newSpec.sampleRate))));
 
     spec = newSpec;
@@ -246,4 +247,11 @@ void HClipper::updateGainReduction()
     {
         gainReduction.setTargetValue (reading);
     }
+
+    publishGainReduction();
+}
+
+void HClipper::publishGainReduction() noexcept
+{
+    publishedGainReduction.store (gainReduction.getCurrentValue(), std::memory_order_relaxed);
 }

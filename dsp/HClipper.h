@@ -41,7 +41,11 @@ public:
     std::array<std::unique_ptr<juce::dsp::Oversampling<double>>, 4> oversamplers;
     std::atomic<int> oversamplerIndex { 2 };
     std::unique_ptr<SmoothDelayLine> latencyLine;
+    // Changed only on the audio thread; the editor and the timers read the
+    // value published after each change.
     juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear> gainReduction { 0.0 };
+    void publishGainReduction() noexcept;
+    double getPublishedGainReduction() const noexcept { return publishedGainReduction.load (std::memory_order_relaxed); }
     DriftFilter toneLow;
     DriftFilter toneHigh;
     std::atomic<double> outputGainDb { 0.0 };
@@ -49,6 +53,8 @@ public:
     std::atomic<bool> kneeEnabled { true };
 
 private:
+    std::atomic<double> publishedGainReduction { 0.0 };
+
     void updateGainReduction();
     void followClipping();
 
