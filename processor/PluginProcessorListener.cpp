@@ -1,6 +1,6 @@
 #include "processor/PluginProcessor.h"
 
-#include "dsp/DriftFilter.h"
+#include "dsp/RandomDrift.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 #include "dsp/K720Module.h"
-#include "unit/dsp/AllocationCounter.h"
+#include "unit/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 

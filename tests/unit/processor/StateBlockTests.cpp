@@ -325,9 +325,24 @@ TEST (StateBlock, HostileBlocksChangeNothing)
     EXPECT_TRUE (std::isfinite (target->mirrors.mainOut.load()));
 }
 
+// A new processor carries the settings of the Default preset it loaded; these
+// tests start from a tree that holds the parameters only.
+std::unique_ptr<PluginProcessor> makeProcessorWithoutSettings()
+{
+    auto processor = makeProcessor();
+    auto state = processor->getValueTreeState().copyState();
+
+    for (auto i = state.getNumChildren(); --i >= 0;)
+        if (state.getChild (i).hasType (extraChildType))
+            state.removeChild (i, nullptr);
+
+    processor->getValueTreeState().replaceState (state);
+    return processor;
+}
+
 TEST (ExtraSettings, MissingSettingsReadAsInvalidTree)
 {
-    const auto processor = makeProcessor();
+    const auto processor = makeProcessorWithoutSettings();
     const juce::String keys[] = { versionKey, presetIndexKey, redDotStateKey, heightKey, widthKey, presetNameKey };
 
     for (const auto& key : keys)
@@ -348,7 +363,7 @@ TEST (ExtraSettings, MissingSettingsReadAsInvalidTree)
 
 TEST (ExtraSettings, WritesUpdateEveryMatchIgnoringCase)
 {
-    const auto processor = makeProcessor();
+    const auto processor = makeProcessorWithoutSettings();
 
     writeSetting (*processor, widthKey, 500);
     writeSetting (*processor, widthKey, 600);
@@ -408,13 +423,13 @@ TEST (ExtraSettings, DuplicateIdsFromAForeignBlockAreAllWrittenAndTheFirstRead)
 
 TEST (ExtraSettings, ABlockWithoutSettingsRemovesThem)
 {
-    const auto processor = makeProcessor();
+    const auto processor = makeProcessorWithoutSettings();
     const juce::String keys[] = { versionKey, presetIndexKey, redDotStateKey, heightKey, widthKey, presetNameKey };
 
     for (const auto& key : keys)
         writeSetting (*processor, key, 1);
 
-    const auto fresh = makeProcessor();
+    const auto fresh = makeProcessorWithoutSettings();
     loadState (*processor, stateBlock (*fresh));
 
     EXPECT_EQ (countChildren (*processor, extraChildType), 0);
