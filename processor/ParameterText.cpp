@@ -1,6 +1,7 @@
 #include "processor/ParameterText.h"
 
 #include <iomanip>
+#include <limits>
 #include <locale>
 #include <sstream>
 
@@ -26,7 +27,14 @@ float parseLeadingNumber (const juce::String& text)
     stream.imbue (std::locale::classic());
     double value = 0.0;
     stream >> value;
-    return stream.fail() ? 0.0f : static_cast<float> (value);
+
+    if (stream.fail())
+        return 0.0f;
+
+    // Narrowing a double beyond float's range is undefined; such numbers read as
+    // the largest float of their sign, which JUCE then clamps to the range.
+    constexpr auto largest = static_cast<double> (std::numeric_limits<float>::max());
+    return static_cast<float> (juce::jlimit (-largest, largest, value));
 }
 } // namespace
 

@@ -56,7 +56,7 @@ PluginProcessor::PluginProcessor()
     satB->setCutoff (5.0f);
 
     configureModules();
-
+    runPresetStartup();
     resetLevelSmoothers();
     setProcessingPrecision (doublePrecision);
 }

@@ -14,6 +14,7 @@
 #include "processor/Globals.h"
 #include "processor/Identifiers.h"
 #include "processor/LevelRecord.h"
+#include "processor/PresetFiles.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -122,6 +123,8 @@ public:
     float inDriveMaximum { 24.0f };
     juce::String wrapperTypeName;
     juce::String operatingSystemName;
+    juce::File presetsFolder { getPresetsFolder() };
+    juce::StringArray presetFiles;
     std::atomic<bool> parametersChangedFlag { false };
     juce::MemoryBlock stateSlotB;
     juce::MemoryBlock stateSlotA;
@@ -207,6 +210,8 @@ private:
                             float skew,
                             std::function<juce::String (float, int)> valueToText,
                             std::function<float (const juce::String&)> textToValue);
+
+    void runPresetStartup();
 
     // Set-up of the processing blocks.
     void configureModules();

@@ -78,6 +78,7 @@ void PluginProcessor::processCore (juce::AudioBuffer<double>& buffer, juce::Midi
     applyPendingArms();
     advanceLevelRecords();
     clipper->gainReduction.skip (buffer.getNumSamples());
+    clipper->publishGainReduction();
 
     if (isOn (mirrors.bypass))
         return;

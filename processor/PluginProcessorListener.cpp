@@ -1,6 +1,6 @@
 #include "processor/PluginProcessor.h"
 
-#include "dsp/DriftFilter.h"
+#include "dsp/RandomDrift.h"
 
 #include <cmath>
 
@@ -232,8 +232,8 @@ void PluginProcessor::runArm (int parameter)
             break;
 
         case dualMonoArm:
-            clipper->toneLow->independentDrift = isOn (m.dualMono);
-            clipper->toneHigh->independentDrift = isOn (m.dualMono);
+            clipper->toneLow.independentDrift = isOn (m.dualMono);
+            clipper->toneHigh.independentDrift = isOn (m.dualMono);
             break;
 
         case clipKneeArm:

@@ -28,7 +28,8 @@ void PluginProcessor::updateHeldLevel (LevelRecord& record, const juce::AudioBuf
 {
     double level = levelFloorDb;
 
-    if (channel < numChannels)
+    // A host block may carry fewer channels than the bus it was prepared for.
+    if (channel < numChannels && channel < buffer.getNumChannels())
     {
         const auto gain = type == Globals::peak ? buffer.getMagnitude (channel, 0, buffer.getNumSamples())
                                                 : buffer.getRMSLevel (channel, 0, buffer.getNumSamples());
@@ -51,7 +52,7 @@ void PluginProcessor::updateHeldLevel (LevelRecord& record, const juce::AudioBuf
 
 void PluginProcessor::updateFastLevel (LevelRecord& record, const juce::AudioBuffer<double>& buffer, int channel)
 {
-    const double level = channel < getTotalNumInputChannels()
+    const double level = channel < getTotalNumInputChannels() && channel < buffer.getNumChannels()
                              ? toDecibels (buffer.getRMSLevel (channel, 0, buffer.getNumSamples()))
                              : silenceDb;
 

@@ -150,7 +150,10 @@ void PluginProcessor::reportLatency()
         latency = computeOversamplingLatency (chooseOversamplingIndex());
 
         if (mirrors.clipSwitch.load() != 0.0f)
-            latency += static_cast<int> (clipper->getLatencyInSamples());
+        {
+            const auto& clipOversampler = *clipper->oversamplers[static_cast<size_t> (clipper->oversamplerIndex.load())];
+            latency += static_cast<int> (clipOversampler.getLatencyInSamples());
+        }
     }
 
     if (latency != getLatencySamples())

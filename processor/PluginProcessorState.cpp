@@ -1,15 +1,44 @@
 #include "processor/PluginProcessor.h"
 
+#include <cmath>
+
 namespace
 {
-const juce::Identifier settingIdProperty { "id" };
-const juce::Identifier settingValueProperty { "value" };
+// Parameter and setting children alike carry these two properties.
+const juce::Identifier idProperty { "id" };
+const juce::Identifier valueProperty { "value" };
 const juce::String missingSettingText { "Invalid Tree!!" };
+
+// JUCE's parser takes a text that stops inside the root's start tag ("<K72" and
+// nothing more, as in a block cut short) for an empty root, which would reset
+// every parameter and drop every setting. A complete document ends with '>'.
+bool endsWithCompleteElement (const void* data, int sizeInBytes)
+{
+    const auto* bytes = static_cast<const char*> (data);
+    const auto declaredLength = static_cast<int> (juce::ByteOrder::littleEndianInt (bytes + 4));
+    const auto text = juce::String::fromUTF8 (bytes + 8, juce::jmin (sizeInBytes - 8, declaredLength));
+    return text.trimEnd().endsWithChar ('>');
+}
+
+// A value such as "nan" would pass through JUCE's clamping unchanged and reach
+// the parameter, its mirror and the signal chain.
+bool holdsOnlyNumericParameterValues (const juce::ValueTree& tree, const juce::AudioProcessorValueTreeState& parameters)
+{
+    for (const auto& child : tree)
+    {
+        const auto namesParameter = parameters.getParameter (child[idProperty].toString()) != nullptr;
+
+        if (namesParameter && ! std::isfinite (static_cast<float> (child.getProperty (valueProperty, 0.0f))))
+            return false;
+    }
+
+    return true;
+}
 
 bool isSettingChild (const juce::ValueTree& child, const juce::String& key, const juce::String& childType)
 {
     return child.getType().toString().equalsIgnoreCase (childType)
-           && child[settingIdProperty].toString().equalsIgnoreCase (key);
+           && child[idProperty].toString().equalsIgnoreCase (key);
 }
 } // namespace
 
@@ -25,10 +54,14 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     const auto xml = getXmlFromBinary (data, sizeInBytes);
 
-    if (xml == nullptr || ! xml->hasTagName (valueTreeState.state.getType().toString()))
+    if (xml == nullptr || ! xml->hasTagName (valueTreeState.state.getType().toString())
+        || ! endsWithCompleteElement (data, sizeInBytes))
         return;
 
-    valueTreeState.replaceState (juce::ValueTree::fromXml (*xml));
+    const auto tree = juce::ValueTree::fromXml (*xml);
+
+    if (holdsOnlyNumericParameterValues (tree, valueTreeState))
+        valueTreeState.replaceState (tree);
 }
 
 void PluginProcessor::setExtraProperty (juce::var value, juce::String key, juce::String childType)
@@ -40,7 +73,7 @@ void PluginProcessor::setExtraProperty (juce::var value, juce::String key, juce:
     {
         if (isSettingChild (child, key, childType))
         {
-            child.setProperty (settingValueProperty, value, &undoManager);
+            child.setProperty (valueProperty, value, &undoManager);
             matched = true;
         }
     }
@@ -49,8 +82,8 @@ void PluginProcessor::setExtraProperty (juce::var value, juce::String key, juce:
         return;
 
     juce::ValueTree setting { juce::Identifier (childType) };
-    setting.setProperty (settingIdProperty, key, &undoManager);
-    setting.setProperty (settingValueProperty, value, &undoManager);
+    setting.setProperty (idProperty, key, &undoManager);
+    setting.setProperty (valueProperty, value, &undoManager);
     tree.appendChild (setting, &undoManager);
 }
 
@@ -63,7 +96,7 @@ juce::var PluginProcessor::getExtraProperty (juce::String key, juce::String chil
 
     for (const auto& child : tree)
         if (isSettingChild (child, key, childType))
-            return child[settingValueProperty];
+            return child[valueProperty];
 
     return missingSettingText;
 }

@@ -1,11 +1,31 @@
+#include "unit/processor/TemporaryDocumentsFolder.h"
+
 #include <juce_events/juce_events.h>
 
 #include <gtest/gtest.h>
+
+#include <optional>
+
+namespace
+{
+// Every processor writes its preset folder under the documents folder, so the
+// whole run works in a temporary one and never touches the user's.
+class TemporaryDocumentsEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override { documents.emplace(); }
+    void TearDown() override { documents.reset(); }
+
+private:
+    std::optional<TemporaryDocumentsFolder> documents;
+};
+} // namespace
 
 int main (int argc, char** argv)
 {
     // Processors, timers and value trees need JUCE's message manager.
     juce::ScopedJuceInitialiser_GUI juce;
     testing::InitGoogleTest (&argc, argv);
+    testing::AddGlobalTestEnvironment (new TemporaryDocumentsEnvironment);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "dsp/DriftFilter.h"
+#include "dsp/SmoothDelayLine.h"
+
+#include <juce_dsp/juce_dsp.h>
+#include <juce_events/juce_events.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+// The output clipper: two tone filters that lean in as the clipper works
+// harder, a soft-knee ceiling at 4x the rate, a ceiling at the base rate that
+// keeps a faint trace of what it cut, a gain-reduction reading held for a
+// second, and an output gain. Settings are written by the owner; the reading
+// is advanced by the owner once per block.
+class HClipper : public juce::MultiTimer
+{
+public:
+    static constexpr int holdTimerId = 5;
+
+    HClipper();
+    ~HClipper() override;
+
+    void createOversamplers();
+    void resetOversamplers();
+    void prepare (const juce::dsp::ProcessSpec& newSpec);
+    void process (juce::AudioBuffer<double>& buffer);
+    void updateLatency();
+    void timerCallback (int timerId) override;
+
+    void applySoftKnee (juce::dsp::AudioBlock<double> block);
+    void applyCeiling (juce::AudioBuffer<double>& buffer);
+
+    std::atomic<bool> holdReleased { false };
+    std::atomic<double> ceilingDb { 0.0 };
+    std::array<double, 2> softOverDb {};
+    std::array<double, 2> hardOverDb {};
+    juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
+    std::array<std::unique_ptr<juce::dsp::Oversampling<double>>, 4> oversamplers;
+    std::atomic<int> oversamplerIndex { 2 };
+    std::unique_ptr<SmoothDelayLine> latencyLine;
+    // Changed only on the audio thread; the editor and the timers read the
+    // value published after each change.
+    juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear> gainReduction { 0.0 };
+    void publishGainReduction() noexcept;
+    double getPublishedGainReduction() const noexcept { return publishedGainReduction.load (std::memory_order_relaxed); }
+    DriftFilter toneLow;
+    DriftFilter toneHigh;
+    std::atomic<double> outputGainDb { 0.0 };
+    std::atomic<double> kneeDb { 10.0 };
+    std::atomic<bool> kneeEnabled { true };
+
+private:
+    std::atomic<double> publishedGainReduction { 0.0 };
+
+    void updateGainReduction();
+    void followClipping();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HClipper)
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// The few places where the plug-in meets the operating system's shell: the
+// shared documents folder that holds the presets and the user guides, the rule
+// that takes a file name out of a path, and opening a document.
+namespace Platform
+{
+// The folder shared by every user: the common documents folder on Windows, the
+// user's documents folder elsewhere. Never created here; an empty File when the
+// system cannot name it.
+juce::File getCommonDocumentsFolder();
+
+// Makes getCommonDocumentsFolder return the given folder instead of the
+// system's, so tests never touch a real documents folder; an empty File
+// restores the system's. Call it before any processor is created, never while
+// one is being built.
+void setCommonDocumentsFolderOverride (const juce::File& folder);
+
+// A folder of the product under the documents folder ("Presets", "User
+// Guides"), never created here; an empty File when the documents folder is
+// unknown, so nothing is ever written at the root of a drive.
+juce::File getProductFolder (const juce::String& folderName);
+
+// The text after the path's last separator, or the whole path when it has none.
+juce::String getFileName (const juce::String& fullPath);
+
+// Hands an existing file to the system's handler for its type. Returns false,
+// and opens nothing, when the file is missing or is a folder.
+bool openDocument (const juce::File& document);
+} // namespace Platform

@@ -1,0 +1,29 @@
+#include "processor/PluginProcessor.h"
+
+void PluginProcessor::runPresetStartup()
+{
+    // Names are stored before the list is ordered, positions after.
+    presetFiles = findPresetFiles (presetsFolder, presetFiles);
+    presetFiles = installDefaultPreset (*this, presetFiles);
+    presetFiles = writePresetNames (presetFiles);
+    presetFiles = moveDefaultPresetFirst (presetFiles);
+    presetFiles = sortPresetPaths (presetFiles);
+    presetFiles = writePresetIndices (presetFiles);
+
+    // The fresh tree holds no settings yet, so this reads position 0.
+    const auto position = static_cast<int> (getExtraProperty (presetIndexKey, extraChildType));
+    const auto data = readPresetFile (juce::File (presetFiles[position]));
+
+    if (data.isEmpty())
+        return;
+
+    const auto xml = decodeStateBlock (data);
+
+    if (xml != nullptr && xml->getTagName().equalsIgnoreCase (valueTreeState.state.getType().toString()))
+        valueTreeState.replaceState (juce::ValueTree::fromXml (*xml));
+
+    // The slots receive the state even when the file held no usable block.
+    getStateInformation (stateSlotA);
+    getStateInformation (stateSlotB);
+    currentStateSlot = 0;
+}

@@ -1,0 +1,411 @@
+#include "processor/PluginProcessor.h"
+#include "processor/PresetFiles.h"
+#include "unit/processor/TemporaryDocumentsFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace juce
+{
+// Lets failures show the lists instead of their bytes.
+inline void PrintTo (const StringArray& list, std::ostream* out)
+{
+    *out << "{ " << list.joinIntoString (", ") << " }";
+}
+} // namespace juce
+
+namespace
+{
+const juce::String invalidTree { "Invalid Tree!!" };
+
+juce::String inFolder (const juce::String& fileName)
+{
+    return juce::File::getSeparatorString() + "presets" + juce::File::getSeparatorString() + fileName;
+}
+
+juce::StringArray pathsInFolder (std::initializer_list<const char*> fileNames)
+{
+    juce::StringArray paths;
+
+    for (const auto* name : fileNames)
+        paths.add (inFolder (juce::String (name)));
+
+    return paths;
+}
+
+juce::MemoryBlock encode (const juce::XmlElement& xml)
+{
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (xml, block);
+    return block;
+}
+
+juce::MemoryBlock encode (const juce::String& xmlText)
+{
+    return encode (*juce::parseXML (xmlText));
+}
+
+// A block laid out by hand: the state-block magic and length around any text,
+// followed by whatever bytes a damaged file might carry.
+juce::MemoryBlock rawBlock (const juce::String& text, const juce::String& trailing = {})
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt (static_cast<int> (text.getNumBytesAsUTF8()));
+    out << text;
+    out.writeByte (0);
+    out << trailing;
+    return out.getMemoryBlock();
+}
+
+juce::String nestedElements (int depth)
+{
+    return "<K72>" + juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth) + "</K72>";
+}
+
+std::unique_ptr<juce::XmlElement> decodeFile (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    file.loadFileAsData (data);
+    return juce::AudioProcessor::getXmlFromBinary (data.getData(), static_cast<int> (data.getSize()));
+}
+
+juce::MemoryBlock stateOf (PluginProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
+// The value attributes of every setting element with the key, in order.
+juce::StringArray settingValues (const juce::XmlElement& root, const juce::String& key)
+{
+    juce::StringArray values;
+
+    for (const auto* child : root.getChildIterator())
+        if (child->getTagName().equalsIgnoreCase (extraChildType) && child->getStringAttribute ("id").equalsIgnoreCase (key))
+            values.add (child->getStringAttribute ("value"));
+
+    return values;
+}
+
+float rawValue (PluginProcessor& processor, const juce::String& id)
+{
+    return processor.getValueTreeState().getRawParameterValue (id)->load();
+}
+
+TEST (PresetList, DefaultFirstThenSortedByNameIgnoringCase)
+{
+    struct Case
+    {
+        const char* what;
+        juce::StringArray listed;
+        juce::StringArray ordered;
+    };
+
+    const Case cases[] = {
+        { "default moved up, rest sorted",
+          pathsInFolder ({ "b.K72Preset", "A.K72Preset", "Default.K72Preset", "c.K72Preset" }),
+          pathsInFolder ({ "Default.K72Preset", "A.K72Preset", "b.K72Preset", "c.K72Preset" }) },
+        { "default in small letters",
+          pathsInFolder ({ "x.K72Preset", "default.k72preset" }),
+          pathsInFolder ({ "default.k72preset", "x.K72Preset" }) },
+        { "two files", pathsInFolder ({ "other.K72Preset", "Default.K72Preset" }), pathsInFolder ({ "Default.K72Preset", "other.K72Preset" }) },
+        { "one file", pathsInFolder ({ "z.K72Preset" }), pathsInFolder ({ "z.K72Preset" }) },
+        { "no files", {}, {} },
+        { "no default: the first listed stays first",
+          pathsInFolder ({ "z.K72Preset", "b.K72Preset", "a.K72Preset" }),
+          pathsInFolder ({ "z.K72Preset", "a.K72Preset", "b.K72Preset" }) },
+        { "the key ends at the last point",
+          pathsInFolder ({ "Default.K72Preset", "Mix.K72Preset", "Mix.Bass.K72Preset" }),
+          pathsInFolder ({ "Default.K72Preset", "Mix.K72Preset", "Mix.Bass.K72Preset" }) },
+        { "equal keys swap once in one pass",
+          pathsInFolder ({ "Default.K72Preset", "a.K72Preset", "A.K72Preset" }),
+          pathsInFolder ({ "Default.K72Preset", "A.K72Preset", "a.K72Preset" }) },
+        { "equal keys swap back in the second pass",
+          pathsInFolder ({ "Default.K72Preset", "a.K72Preset", "A.K72Preset", "x.K72Preset" }),
+          pathsInFolder ({ "Default.K72Preset", "a.K72Preset", "A.K72Preset", "x.K72Preset" }) },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (sortPresetPaths (moveDefaultPresetFirst (c.listed)), c.ordered) << c.what;
+}
+
+TEST (PresetList, BaseNameAndDefaultRule)
+{
+    struct Case
+    {
+        juce::String fileName;
+        juce::String baseName;
+        bool isDefault;
+    };
+
+    const Case cases[] = {
+        { "Mix.Live.K72Preset", "Mix.Live", false },
+        { "X.k72preset", "X", false },
+        { "DEFAULT.k72preset", "DEFAULT", true },
+        { "MyDefault.K72Preset", "MyDefault", false },
+        { ".K72Preset", "", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (getPresetBaseName (inFolder (c.fileName)), c.baseName) << c.fileName;
+        EXPECT_EQ (isDefaultPreset (inFolder (c.fileName)), c.isDefault) << c.fileName;
+    }
+}
+
+// Each test works in a documents folder of its own.
+class PresetFolder : public testing::Test
+{
+protected:
+    juce::String write (const juce::String& fileName, const juce::MemoryBlock& content) const
+    {
+        presets.createDirectory();
+        const auto file = presets.getChildFile (fileName);
+        file.replaceWithData (content.getData(), content.getSize());
+
+        if (content.isEmpty())
+            file.create();
+
+        return file.getFullPathName();
+    }
+
+    juce::MemoryBlock bytes (const juce::String& fileName) const
+    {
+        juce::MemoryBlock data;
+        presets.getChildFile (fileName).loadFileAsData (data);
+        return data;
+    }
+
+    std::unique_ptr<juce::XmlElement> decode (const juce::String& fileName) const
+    {
+        return decodeFile (presets.getChildFile (fileName));
+    }
+
+    juce::StringArray fileNamesInFolder() const
+    {
+        juce::StringArray names;
+
+        for (const auto& file : presets.findChildFiles (juce::File::findFiles, false, "*"))
+            names.add (file.getFileName());
+
+        names.sort (true);
+        return names;
+    }
+
+    const TemporaryDocumentsFolder documents;
+    const juce::File presets { documents.getFolder().getChildFile ("Orvant Kesmir/K72 Dravon/Presets") };
+};
+
+TEST_F (PresetFolder, FirstStartCreatesTheFolderAndLoadsANewDefault)
+{
+    ASSERT_FALSE (presets.exists());
+
+    PluginProcessor processor;
+
+    EXPECT_EQ (processor.presetsFolder, presets);
+    EXPECT_EQ (fileNamesInFolder(), juce::StringArray ("Default.K72Preset"));
+    EXPECT_EQ (processor.presetFiles, juce::StringArray (presets.getChildFile ("Default.K72Preset").getFullPathName()));
+
+    const auto xml = decode ("Default.K72Preset");
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), stateTreeType);
+    EXPECT_EQ (xml->getNumChildElements(), processor.parameterIds.size() + 1);
+    const auto* last = xml->getChildElement (xml->getNumChildElements() - 1);
+    EXPECT_EQ (last->getTagName(), extraChildType);
+    EXPECT_EQ (last->getStringAttribute ("id"), presetNameKey);
+    EXPECT_EQ (last->getStringAttribute ("value"), "Default");
+    EXPECT_EQ (xml->getChildByAttribute ("id", mixId)->getDoubleAttribute ("value"), 0.0);
+
+    EXPECT_EQ (processor.getExtraProperty (presetNameKey, extraChildType).toString(), "Default");
+    EXPECT_EQ (processor.stateSlotA, stateOf (processor));
+    EXPECT_EQ (processor.stateSlotB, processor.stateSlotA);
+    EXPECT_EQ (processor.currentStateSlot, 0);
+}
+
+TEST_F (PresetFolder, StartupLoadsAnExistingDefaultInSmallLetters)
+{
+    write ("default.k72preset", encode ("<K72><PARAM id=\"zr_k72_mix_sldr\" value=\"0.25\"/></K72>"));
+    write ("Warm.K72Preset", encode ("<K72/>"));
+    const juce::File leftOver { write ("._Warm.K72Preset", encode ("<K72/>")) };
+    leftOver.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::hours (1.0));
+    // As another instance's write in flight would be.
+    write (".Warm_temp1f2e.K72Preset", encode ("<K72/>"));
+
+    PluginProcessor processor;
+
+    EXPECT_EQ (fileNamesInFolder(), juce::StringArray (".Warm_temp1f2e.K72Preset", "default.k72preset", "Warm.K72Preset"));
+    EXPECT_EQ (processor.presetFiles.size(), 2);
+    EXPECT_TRUE (processor.presetFiles[0].endsWith ("default.k72preset"));
+    EXPECT_TRUE (processor.presetFiles[1].endsWith ("Warm.K72Preset"));
+
+    EXPECT_FLOAT_EQ (rawValue (processor, mixId), 0.25f);
+    EXPECT_FLOAT_EQ (processor.mirrors.mix.load(), 0.25f) << "the load reaches the parameter listener";
+    EXPECT_EQ (processor.getExtraProperty (presetNameKey, extraChildType).toString(), "default");
+    EXPECT_EQ (processor.stateSlotA, stateOf (processor));
+    EXPECT_EQ (processor.stateSlotB, processor.stateSlotA);
+}
+
+TEST_F (PresetFolder, NamePassAddsOneNameLastOrSetsEveryName)
+{
+    const juce::StringArray list {
+        write ("NoName.K72Preset", encode ("<K72><PARAM id=\"zr_k72_mix_sldr\" value=\"0.5\"/><EXTRA id=\"zr_k72_width\" value=\"514\"/></K72>")),
+        write ("Twice.K72Preset", encode ("<K72><EXTRA id=\"ZR_K72_PRESETNAME\" value=\"old\"/><PARAM id=\"zr_k72_mix_sldr\" value=\"0\"/>"
+                                          "<extra id=\"zr_k72_presetname\" value=\"older\"/></K72>")),
+        write ("Mix.Live.K72Preset", encode ("<k72/>")),
+    };
+
+    EXPECT_EQ (writePresetNames (list), list);
+
+    const auto noName = decode ("NoName.K72Preset");
+    EXPECT_EQ (noName->getNumChildElements(), 3);
+    EXPECT_EQ (noName->getChildElement (2)->getStringAttribute ("id"), presetNameKey);
+    EXPECT_EQ (settingValues (*noName, presetNameKey), juce::StringArray ("NoName"));
+    EXPECT_EQ (settingValues (*noName, widthKey), juce::StringArray ("514"));
+
+    const auto twice = decode ("Twice.K72Preset");
+    EXPECT_EQ (twice->getNumChildElements(), 3);
+    EXPECT_EQ (settingValues (*twice, presetNameKey), juce::StringArray ("Twice", "Twice"));
+
+    EXPECT_EQ (settingValues (*decode ("Mix.Live.K72Preset"), presetNameKey), juce::StringArray ("Mix.Live"));
+}
+
+TEST_F (PresetFolder, IndexPassSetsPositionsOnlyWhereTheFileHoldsOne)
+{
+    const juce::StringArray list {
+        write ("P0.K72Preset", encode ("<K72><EXTRA id=\"zr_k72_presetindex\" value=\"7\"/></K72>")),
+        write ("P1.K72Preset", encode ("<K72><EXTRA id=\"zr_k72_presetname\" value=\"P1\"/></K72>")),
+        write ("P2.K72Preset", encode ("<K72/>")),
+        write ("P3.K72Preset", encode ("<K72><Extra id=\"ZR_K72_PRESETINDEX\" value=\"0\"/></K72>")),
+    };
+
+    EXPECT_EQ (writePresetIndices (list), list);
+
+    EXPECT_EQ (settingValues (*decode ("P0.K72Preset"), presetIndexKey), juce::StringArray ("0.0"));
+    EXPECT_EQ (settingValues (*decode ("P1.K72Preset"), presetIndexKey), juce::StringArray());
+    EXPECT_EQ (decode ("P2.K72Preset")->getNumChildElements(), 0);
+    EXPECT_EQ (settingValues (*decode ("P3.K72Preset"), presetIndexKey), juce::StringArray ("3.0"));
+}
+
+// Damaged, foreign and hostile files that both passes meet before a good one.
+struct BadFile
+{
+    const char* fileName;
+    juce::MemoryBlock content;
+    bool read;
+    bool rewritten;
+};
+
+std::vector<BadFile> badFiles()
+{
+    const auto otherRoot = juce::String ("<?xml version=\"1.0\"?>\n<Other>\n  <EXTRA id=\"zr_k72_presetname\" value=\"x\"/>\n</Other>");
+    juce::MemoryBlock otherMagic { "XXXX\x10\0\0\0<K72/>", 14 };
+    auto truncated = encode ("<K72><PARAM id=\"zr_k72_mix_sldr\" value=\"0.25\"/><PARAM id=\"zr_k72_bypass_btn\" value=\"0\"/></K72>");
+    truncated.setSize (truncated.getSize() - 30);
+
+    return {
+        { "Empty.K72Preset", {}, false, false },
+        { "OtherMagic.K72Preset", otherMagic, true, false },
+        { "Truncated.K72Preset", truncated, true, false },
+        { "Deep.K72Preset", rawBlock (nestedElements (100000)), true, false },
+        { "DocumentType.K72Preset", rawBlock ("<!DOCTYPE K72 [<!ENTITY n \"x\">]><K72><EXTRA id=\"zr_k72_presetname\" value=\"&n;\"/></K72>"), true, false },
+        { "Huge.K72Preset", rawBlock ("<K72/>", juce::String::repeatedString (" ", 2 << 20)), false, false },
+        { "OtherRoot.K72Preset", rawBlock (otherRoot, "trailing bytes"), true, true },
+    };
+}
+
+TEST_F (PresetFolder, BadFilesAreSkippedWithoutStoppingThePasses)
+{
+    const auto bad = badFiles();
+    juce::StringArray list;
+
+    for (const auto& file : bad)
+        list.add (write (file.fileName, file.content));
+
+    list.add (write ("Good.K72Preset", encode ("<K72><EXTRA id=\"zr_k72_presetindex\" value=\"0\"/></K72>")));
+
+    writePresetIndices (writePresetNames (list));
+
+    for (const auto& file : bad)
+    {
+        if (file.rewritten)
+            EXPECT_EQ (bytes (file.fileName), encode (*decodeFile (presets.getChildFile (file.fileName)))) << file.fileName;
+        else
+            EXPECT_EQ (bytes (file.fileName), file.content) << file.fileName;
+    }
+
+    EXPECT_EQ (settingValues (*decode ("OtherRoot.K72Preset"), presetNameKey), juce::StringArray ("x"));
+
+    const auto good = decode ("Good.K72Preset");
+    EXPECT_EQ (settingValues (*good, presetNameKey), juce::StringArray ("Good"));
+    EXPECT_EQ (settingValues (*good, presetIndexKey), juce::StringArray (juce::String (static_cast<double> (bad.size()), 1)));
+}
+
+TEST_F (PresetFolder, AnUnusableDefaultLeavesTheFreshTree)
+{
+    for (auto& file : badFiles())
+    {
+        SCOPED_TRACE (file.fileName);
+        presets.deleteRecursively();
+        write ("Default.K72Preset", file.content);
+
+        PluginProcessor processor;
+
+        EXPECT_EQ (processor.getExtraProperty (presetNameKey, extraChildType).toString(), invalidTree);
+        EXPECT_FLOAT_EQ (rawValue (processor, mixId), 0.0f);
+        EXPECT_EQ (fileNamesInFolder(), juce::StringArray ("Default.K72Preset")) << "an existing Default is never replaced";
+
+        if (!file.read)
+        {
+            EXPECT_TRUE (processor.stateSlotA.isEmpty());
+            EXPECT_TRUE (processor.stateSlotB.isEmpty());
+        }
+        else
+        {
+            EXPECT_EQ (processor.stateSlotA, stateOf (processor));
+            EXPECT_EQ (processor.stateSlotB, processor.stateSlotA);
+        }
+    }
+}
+
+TEST_F (PresetFolder, TwoProcessorsBuiltAtOnceLeaveEveryFileAValidBlock)
+{
+    for (const auto* name : { "a", "B", "c", "Mix.Live" })
+        write (juce::String (name) + presetExtension, encode ("<K72><EXTRA id=\"zr_k72_presetindex\" value=\"0\"/></K72>"));
+
+    // Each thread builds one processor after another, so the two meet in every
+    // phase: the first pair races to write the missing Default, later ones
+    // list and clean the folder while the other rewrites its files.
+    constexpr int processorsPerThread = 30;
+    std::atomic<int> waiting { 2 };
+    const auto buildProcessors = [&waiting]
+    {
+        waiting.fetch_sub (1);
+
+        while (waiting.load() > 0)
+            std::this_thread::yield();
+
+        for (int i = 0; i < processorsPerThread; ++i)
+            PluginProcessor processor;
+    };
+
+    std::thread first { buildProcessors };
+    std::thread second { buildProcessors };
+    first.join();
+    second.join();
+
+    const auto names = fileNamesInFolder();
+    EXPECT_EQ (names, juce::StringArray ("a.K72Preset", "B.K72Preset", "c.K72Preset", "Default.K72Preset", "Mix.Live.K72Preset"));
+
+    for (const auto& name : names)
+    {
+        const auto xml = decode (name);
+        ASSERT_NE (xml, nullptr) << name;
+        EXPECT_EQ (xml->getTagName(), stateTreeType) << name;
+        EXPECT_EQ (settingValues (*xml, presetNameKey), juce::StringArray (getPresetBaseName (name))) << name;
+    }
+}
+} // namespace
