@@ -23,16 +23,18 @@ protected:
 
     void play (const juce::AudioBuffer<double>& block) { rig.render (block); }
 
-    // One period of timer 8, then a block of silence in which the audio thread
+    // Periods of timer 8, each followed by a block in which the audio thread
     // takes up the timer's steps.
-    void tickInSilence (int ticks = 1)
+    void tick (int ticks, const juce::AudioBuffer<double>& block)
     {
-        for (int tick = 0; tick < ticks; ++tick)
+        for (int i = 0; i < ticks; ++i)
         {
             processor.timerCallback (PluginProcessor::meterTimer);
-            rig.processSilence();
+            play (block);
         }
     }
+
+    void tickInSilence (int ticks = 1) { tick (ticks, silence (blockSize)); }
 
     float level (Globals::MeasuringPoints point, Globals::LevelType type, int channel)
     {
@@ -122,7 +124,11 @@ TEST_F (Metering, BurstHoldsUntilItsChannelsHoldTimerThenFalls)
 
 TEST_F (Metering, LeftOnlySineLeavesTheRightRecordsAtTheirFloors)
 {
-    play (sine (blockSize, toneHz, sampleRate, 1.0, 0.0));
+    // The fast records fall to a lower level over 4 ticks.
+    const auto leftOnly = sine (blockSize, toneHz, sampleRate, 1.0, 0.0);
+    play (leftOnly);
+    EXPECT_EQ (processor.inputFastRight.getPublishedValue(), floorDb);
+    tick (4, leftOnly);
 
     EXPECT_NEAR (level (Globals::input, Globals::rms, 0), -3.0103f, 1e-3f);
     EXPECT_NEAR (level (Globals::input, Globals::peak, 0), 0.0f, 0.05f);
@@ -155,4 +161,27 @@ TEST_F (Metering, AveragedLevelsAreTheMeanOfBothChannels)
     const auto fastLeft = processor.outputFastLeft.getPublishedValue();
     const auto fastRight = processor.outputFastRight.getPublishedValue();
     EXPECT_FLOAT_EQ (processor.getAveragedLevel (true, Globals::output), static_cast<float> ((fastLeft + fastRight) / 2.0));
+}
+
+TEST (MeteringUnderAax, PublishesTheGainReductionOnASkewedScale)
+{
+    ProcessorRig rig (juce::AudioProcessor::wrapperType_AAX);
+    rig.prepare (sampleRate, blockSize);
+    auto& published = ProcessorTestSupport::parameter (rig.processor, gainReductionId);
+    auto& clipper = *rig.processor.clipper;
+
+    struct Case
+    {
+        double reductionDb;
+        float normalised;
+    };
+
+    // 8.75 dB is a quarter of the 35 dB scale: 0.25^0.43.
+    for (const auto& c : { Case { 0.0, 0.0f }, Case { 8.75, 0.551f }, Case { 35.0, 1.0f }, Case { 50.0, 1.0f } })
+    {
+        clipper.gainReduction.setCurrentAndTargetValue (c.reductionDb);
+        clipper.publishGainReduction();
+        rig.processor.timerCallback (PluginProcessor::meterTimer);
+        EXPECT_NEAR (published.getValue(), c.normalised, 1e-3f) << c.reductionDb << " dB";
+    }
 }

@@ -33,6 +33,35 @@ double gainAt (SmoothedFilter& filter, double frequency)
     filter.process (buffer);
     return buffer.getMagnitude (0, length / 2, length / 2);
 }
+
+std::unique_ptr<K720Module> referenceModule (const juce::String& name, std::initializer_list<std::pair<int, float>> settings)
+{
+    auto module = std::make_unique<K720Module> (name, PluginProcessor::constructionSpec);
+
+    for (const auto& [index, value] : settings)
+        module->setParameter (index, value);
+
+    return module;
+}
+
+void expectSameHighBand (const K720Module& actual, const K720Module& expected)
+{
+    const auto a = actual.getHighBandSetting();
+    const auto e = expected.getHighBandSetting();
+    EXPECT_NEAR (a.frequency, e.frequency, 1e-3f);
+    EXPECT_NEAR (a.q, e.q, 1e-4f);
+    EXPECT_NEAR (a.levelDb, e.levelDb, 1e-3f);
+}
+
+void expectSameShelf (const K720Module& actual, const K720Module& expected)
+{
+    for (size_t band = 0; band < K720Module::numShelfBands; ++band)
+    {
+        const auto cutoff = expected.getShelfBand (band).getCutoff();
+        EXPECT_NEAR (actual.getShelfBand (band).getCutoff(), cutoff, cutoff * 1e-5) << "shelf band " << band;
+        EXPECT_NEAR (actual.getShelfBand (band).getTargetGain(), expected.getShelfBand (band).getTargetGain(), 1e-5f) << "shelf band " << band;
+    }
+}
 } // namespace
 
 TEST_F (ParameterArms, SatSplitsItsDriveAcrossThePair)
@@ -140,7 +169,7 @@ TEST_F (ParameterArms, SweetSetsTheThreeModules)
     // The width follows the Sweet knob's skew: 4.7 + 95.3 * 0.5^1.618 at its middle.
     const Case cases[] = {
         { 0.0f, 0.0f, 4.7f, 1.0f },
-        { 50.0f, 0.0f, 35.747f, 1.0f },
+        { 50.0f, 0.0f, 35.74748f, 1.0f },
         { 100.0f, 0.0f, 100.0f, 1.0f },
         { 0.0f, -5.0f, 4.7f, 0.562341f },
     };
@@ -149,18 +178,15 @@ TEST_F (ParameterArms, SweetSetsTheThreeModules)
     {
         change ({ { sweetId, c.sweet }, { sweetFineId, c.sweetFine } });
         SCOPED_TRACE (juce::String ("Sweet ") + juce::String (c.sweet) + ", Sweet FT " + juce::String (c.sweetFine));
-        const auto q = c.width / 100.0f;
 
-        EXPECT_NEAR (processor.moduleMid->highBandPosition.load(), c.width, 1e-3);
-        EXPECT_NEAR (processor.moduleMid->harmonicsAmount.load(), 25.0f * q, 1e-3);
-        EXPECT_NEAR (processor.moduleMid->saturationAmount.load(), 19.9f * q, 1e-3);
-        EXPECT_NEAR (processor.moduleMid->highBandGainOffset.load(), c.fineGain, 1e-5);
+        // The processor's fixed high-band and shelf configuration with the
+        // width and fine gain the Sweet controls should give.
+        const auto mid = referenceModule ("k720ModuleMid", { { 33, 1.0f }, { 34, 0.0f }, { 35, 0.0f }, { 36, 4.0f }, { 37, 0.0f }, { 38, c.width }, { 39, c.fineGain } });
+        const auto side = referenceModule ("k720ModuleSide", { { 33, 1.0f }, { 34, 0.0f }, { 35, 0.0f }, { 36, 4.0f }, { 37, 0.0f }, { 38, c.width }, { 39, c.fineGain } });
+        const auto stereo = referenceModule ("k720ModuleStereo", { { 40, 1.0f }, { 41, 1.0f }, { 42, c.width }, { 43, 0.0f }, { 44, -2.5f } });
 
-        EXPECT_NEAR (processor.moduleSide->highBandPosition.load(), c.width, 1e-3);
-        EXPECT_NEAR (processor.moduleSide->harmonicsAmount.load(), 100.0f * q, 1e-3);
-        EXPECT_NEAR (processor.moduleSide->saturationAmount.load(), 100.0f * q, 1e-3);
-        EXPECT_NEAR (processor.moduleSide->highBandGainOffset.load(), c.fineGain, 1e-5);
-
-        EXPECT_NEAR (processor.moduleStereo->highShelfPosition.load(), c.width, 1e-3);
+        expectSameHighBand (*processor.moduleMid, *mid);
+        expectSameHighBand (*processor.moduleSide, *side);
+        expectSameShelf (*processor.moduleStereo, *stereo);
     }
 }

@@ -5,11 +5,15 @@ namespace
 constexpr int stereo = 2;
 } // namespace
 
+ProcessorRig::ProcessorRig (juce::AudioProcessor::WrapperType wrapperType) :
+    owner (ProcessorTestSupport::makeProcessor (wrapperType)),
+    processor (*owner)
+{
+}
+
 void ProcessorRig::set (const juce::String& id, float value)
 {
-    auto* parameter = processor.getValueTreeState().getParameter (id);
-    jassert (parameter != nullptr);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    ProcessorTestSupport::setParameter (processor, id, value);
 }
 
 void ProcessorRig::set (std::initializer_list<Setting> settings)
@@ -34,7 +38,7 @@ void ProcessorRig::freezeDrift()
 {
     driftFrozen = true;
 
-    for (auto* filter : { processor.oomphDrift.get(), processor.poomphDrift.get(), processor.clipper->toneLow.get(), processor.clipper->toneHigh.get() })
+    for (auto* filter : { processor.oomphDrift.get(), processor.poomphDrift.get(), &processor.clipper->toneLow, &processor.clipper->toneHigh })
         filter->driftEnabled = false;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/PluginProcessor.h"
+#include "unit/processor/ProcessorTestSupport.h"
 
 #include <initializer_list>
 #include <utility>
@@ -10,6 +10,8 @@
 struct ProcessorRig
 {
     using Setting = std::pair<const juce::String&, float>;
+
+    explicit ProcessorRig (juce::AudioProcessor::WrapperType wrapperType = juce::AudioProcessor::wrapperType_Undefined);
 
     void set (const juce::String& id, float value);
     void set (std::initializer_list<Setting> settings);
@@ -34,7 +36,8 @@ struct ProcessorRig
     // audio run the same filters.
     void freezeDrift();
 
-    PluginProcessor processor;
+    std::unique_ptr<PluginProcessor> owner;
+    PluginProcessor& processor;
     juce::MidiBuffer midi;
     int blockSize { 512 };
     bool driftFrozen { false };
