@@ -79,7 +79,7 @@ void setOversampling (ProcessorRig& rig, const LatencyCase& c)
 // Counts the latency changes the processor announces to its host.
 struct LatencyReports : juce::AudioProcessorListener
 {
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { }
 
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
     {
@@ -185,7 +185,7 @@ TEST (Latency, FirstPreparationGlidesTheDryCopyLaterOnesJump)
 {
     constexpr int blockSize = 512;
     constexpr int settledBlocks = 6; // past the mixer's 50 ms glide
-    constexpr int firstGlide = 44;   // 1 ms at 44.1 kHz
+    constexpr int firstGlide = 44; // 1 ms at 44.1 kHz
     const auto input = positionRamp ((settledBlocks + 2) * blockSize);
     const auto changeAt = settledBlocks * blockSize;
 
