@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Runs every test against the build of tools/build.sh.
+# Builds what changed (everything on a fresh checkout) and runs every test:
+# the unit tests and the integration tests through the built modules.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build_dir=${K72_BUILD_DIR:-build}
-[ -d "$build_dir" ] || bash tools/build.sh
-ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
+bash tools/build.sh
+ctest --test-dir "${K72_BUILD_DIR:-build}" --output-on-failure --no-tests=error -j "$(nproc)"

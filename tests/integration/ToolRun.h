@@ -1,0 +1,37 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <map>
+
+// One run of an offline tool against a built module, and its output lines.
+struct ToolRun
+{
+    int exitCode { -1 };
+    juce::StringArray lines;
+
+    // Runs the tool on the module to completion; stderr is merged into the lines.
+    static ToolRun of (const juce::String& tool, const juce::String& module, const juce::StringArray& arguments);
+
+    juce::StringArray linesStartingWith (const juce::String& keyword) const;
+    bool contains (const juce::String& line) const { return lines.contains (line); }
+};
+
+// A "parameter" (or "set") line of either tool, split into its fields.
+struct ParameterLine
+{
+    int index { -1 };
+    juce::String id, name, text;
+    std::map<juce::String, juce::String> fields; // default=, value=, steps=, category=
+
+    static ParameterLine parse (const juce::String& line);
+};
+
+// Where the build put the tools and modules under test.
+namespace BuiltFiles
+{
+juce::String host();
+juce::String aaxLoader();
+juce::String vst3Bundle();
+juce::String aaxBundle();
+} // namespace BuiltFiles

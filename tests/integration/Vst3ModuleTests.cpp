@@ -1,0 +1,212 @@
+#include "ToolRun.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct ExpectedParameter
+{
+    const char* id;
+    const char* name;
+    const char* defaultText;
+};
+
+// The module's parameters as a host sees them, in order, with their texts at
+// the defaults: Poomph's default of 10 lies below its range and shows as 45.
+constexpr std::array<ExpectedParameter, 29> expectedParameters { {
+    { "zr_k72_infodump_btn", "InfoDump", " " },
+    { "zr_k72_bypass_btn", "Bypass", "OFF" },
+    { "zr_k72_phase_btn", "Polarity Flip", "OFF" },
+    { "zr_k72_ostype_btn", "OS Type", "VINT." },
+    { "zr_k72_os_btn", "OS SW", "ON" },
+    { "zr_k72_delta_Btn", "Delta", "OFF" },
+    { "zr_k72_o2_btn", "O2 SW", "OFF" },
+    { "zr_k72_oomph_btn", "Oomph SW", "OFF" },
+    { "zr_k72_poomph_btn", "Poomph SW", "OFF" },
+    { "zr_k72_satpos_btn", "Sat. @ ", "OUTPUT" },
+    { "zr_k72_routswitch_btn", "Route SW", "Pre" },
+    { "zr_k72_sweet_btn", "Sweet SW", "OFF" },
+    { "zr_k72_mod_sldr", "MOD", "OFF" },
+    { "zr_k72_saturation_sldr", "Sat", "0.0 %" },
+    { "zr_k72_oomph_sldr", "Oomph", "10.0Hz" },
+    { "zr_k72_poomph_sldr", "Poomph", "45.0Hz" },
+    { "zr_k72_gainin_sldr", "IN Drive", "0.0 dB" },
+    { "zr_k72_mix_sldr", "Mix", "0.0 %D" },
+    { "zr_k72_mainout_sldr", "Main Out", "0.0 dB" },
+    { "zr_k72_o2_sldr", "O2", "0.0%" },
+    { "zr_k72_clipper_sldr", "Clip", "0.0dB" },
+    { "zr_k72_sweet_sldr", "Sweet", "0.0%" },
+    { "zr_k72_sweetfine_sldr", "Sweet FT", "0.0dB" },
+    { "zr_k72_clipper_btn", "Clip SW", "OFF" },
+    { "zr_k72_clipperoutgain_sldr", "Clip Out", "0.0 dB" },
+    { "zr_k72_dualmono_btn", "Dual Mono", "OFF" },
+    { "zr_k72_oomphsmoothing_sldr", "Oomph Attn", "0 %" },
+    { "zr_k72_poomphsmoothing_sldr", "Poomph Attn", "0 %" },
+    { "zr_k72_clip_knee_sldr", "Clip Knee", "0 dB" },
+} };
+
+// Settings spread over the table: a switch, a selector, a skewed slider, and
+// the two parameters that parse typed text in their own way.
+const juce::StringArray someSettings { "--set=zr_k72_phase_btn=1",
+                                       "--set=zr_k72_ostype_btn=2",
+                                       "--set=zr_k72_gainin_sldr=12.5",
+                                       "--set-text=zr_k72_saturation_sldr=50 %",
+                                       "--set-text=zr_k72_clipper_sldr=3" };
+
+class Vst3Module : public testing::Test
+{
+protected:
+    static ToolRun host (const juce::StringArray& arguments)
+    {
+        return ToolRun::of (BuiltFiles::host(), BuiltFiles::vst3Bundle(), arguments);
+    }
+
+    static std::map<juce::String, juce::String> parameterValues (const ToolRun& run)
+    {
+        std::map<juce::String, juce::String> values;
+
+        for (const auto& line : run.linesStartingWith ("parameter"))
+        {
+            const auto parameter = ParameterLine::parse (line);
+            values[parameter.id] = parameter.fields.at ("value") + " " + parameter.text;
+        }
+
+        return values;
+    }
+
+    juce::TemporaryFile stateFile { ".state" };
+};
+
+TEST_F (Vst3Module, ShowsTwoStereoBusesAndTheParameterTable)
+{
+    const auto run = host ({});
+    ASSERT_EQ (run.exitCode, 0) << run.lines.joinIntoString ("\n");
+
+    EXPECT_TRUE (run.contains (R"(bus input 0 "Input" channels 2 layout "Stereo")"));
+    EXPECT_TRUE (run.contains (R"(bus output 0 "Output" channels 2 layout "Stereo")"));
+    EXPECT_EQ (run.linesStartingWith ("bus").size(), 2);
+    ASSERT_EQ (run.linesStartingWith ("latency").size(), 1);
+    EXPECT_TRUE (run.linesStartingWith ("latency")[0].fromFirstOccurrenceOf (" ", false, false).containsOnly ("0123456789"));
+    EXPECT_TRUE (run.contains ("parameters 29"));
+
+    const auto lines = run.linesStartingWith ("parameter");
+    ASSERT_EQ (lines.size(), static_cast<int> (expectedParameters.size()));
+
+    for (size_t index = 0; index < expectedParameters.size(); ++index)
+    {
+        const auto parameter = ParameterLine::parse (lines[static_cast<int> (index)]);
+        const auto& expected = expectedParameters[index];
+        EXPECT_EQ (parameter.index, static_cast<int> (index));
+        EXPECT_EQ (parameter.id, expected.id);
+        EXPECT_EQ (parameter.name, expected.name);
+        EXPECT_EQ (parameter.text, expected.defaultText) << expected.id;
+    }
+}
+
+TEST_F (Vst3Module, ParametersSetByTheHostReachTheProcessorState)
+{
+    auto arguments = someSettings;
+    arguments.add ("--show-state");
+    const auto run = host (arguments);
+    ASSERT_EQ (run.exitCode, 0) << run.lines.joinIntoString ("\n");
+
+    EXPECT_TRUE (run.contains ("state-block K72"));
+
+    for (const auto* expected : { R"(state PARAM zr_k72_phase_btn "1.0")",
+                                  R"(state PARAM zr_k72_ostype_btn "2.0")",
+                                  R"(state PARAM zr_k72_gainin_sldr "12.5")",
+                                  R"(state PARAM zr_k72_saturation_sldr "0.5")",
+                                  R"(state PARAM zr_k72_clipper_sldr "-3.0")" })
+        EXPECT_TRUE (run.contains (expected)) << expected;
+
+    const auto values = parameterValues (run);
+    EXPECT_EQ (values.at ("zr_k72_ostype_btn"), "2 HD");
+    EXPECT_EQ (values.at ("zr_k72_gainin_sldr"), "12.5 12.5 dB");
+    EXPECT_EQ (values.at ("zr_k72_clipper_sldr"), "-3 -3.0dB");
+}
+
+TEST_F (Vst3Module, SavedStateRestoresTheSameValuesInAFreshInstance)
+{
+    auto arguments = someSettings;
+    arguments.add ("--save-state=" + stateFile.getFile().getFullPathName());
+    const auto saving = host (arguments);
+    ASSERT_EQ (saving.exitCode, 0) << saving.lines.joinIntoString ("\n");
+
+    const auto restoring = host ({ "--load-state=" + stateFile.getFile().getFullPathName() });
+    ASSERT_EQ (restoring.exitCode, 0) << restoring.lines.joinIntoString ("\n");
+
+    const auto fresh = host ({});
+    EXPECT_EQ (parameterValues (restoring), parameterValues (saving));
+    EXPECT_NE (parameterValues (restoring), parameterValues (fresh));
+}
+
+// Hostile component states handed to the module through the VST3 wrapper.
+TEST_F (Vst3Module, MalformedStateBlocksChangeNothing)
+{
+    const auto defaults = parameterValues (host ({}));
+    const auto goodBlock = [] (const juce::String& xml)
+    {
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xml), block);
+        return block;
+    };
+
+    const auto changed = goodBlock (R"(<K72><PARAM id="zr_k72_gainin_sldr" value="12.5"/></K72>)");
+    const std::array<juce::MemoryBlock, 4> blocks {
+        juce::MemoryBlock (changed.getData(), 8), // cut short
+        juce::MemoryBlock (changed.getData(), changed.getSize() - 20), // length past the data
+        goodBlock (R"(<NOTK72><PARAM id="zr_k72_gainin_sldr" value="12.5"/></NOTK72>)"), // other root
+        juce::MemoryBlock (1024, true), // zeros
+    };
+
+    const auto loadComponentState = [this] (const juce::MemoryBlock& block)
+    {
+        juce::XmlElement hostState ("VST3PluginState");
+        hostState.createNewChildElement ("IComponent")->addTextElement (block.toBase64Encoding());
+        juce::MemoryBlock hostBlock;
+        juce::AudioProcessor::copyXmlToBinary (hostState, hostBlock);
+        EXPECT_TRUE (stateFile.getFile().replaceWithData (hostBlock.getData(), hostBlock.getSize()));
+        const auto run = host ({ "--load-state=" + stateFile.getFile().getFullPathName() });
+        EXPECT_EQ (run.exitCode, 0) << run.lines.joinIntoString ("\n");
+        return parameterValues (run);
+    };
+
+    // The well-formed block does arrive, so the others are refused by the module.
+    ASSERT_EQ (loadComponentState (changed).at ("zr_k72_gainin_sldr"), "12.5 12.5 dB");
+
+    for (const auto& block : blocks)
+        EXPECT_EQ (loadComponentState (block), defaults) << block.getSize() << " bytes";
+}
+
+// With the processor's own bypass on, the module passes audio through
+// unchanged at either precision, so the levels stay those of the input.
+TEST_F (Vst3Module, RendersAGeneratedSineAtBothPrecisions)
+{
+    for (const auto* precision : { "32", "64" })
+    {
+        const juce::TemporaryFile output (".wav");
+        const auto run = host ({ "--set=zr_k72_bypass_btn=1", "--signal=sine", "--frequency=997", "--level=-6",
+                                 "--seconds=0.5", "--rate=44100", "--block=300", juce::String ("--precision=") + precision,
+                                 "--output=" + output.getFile().getFullPathName() });
+        ASSERT_EQ (run.exitCode, 0) << run.lines.joinIntoString ("\n");
+
+        EXPECT_TRUE (run.contains (juce::String ("precision ") + precision));
+        EXPECT_TRUE (run.contains (juce::String ("render sine samples 22050 rate 44100 block 300 precision ") + precision));
+        const auto input = run.linesStartingWith ("input");
+        ASSERT_EQ (input.size(), 1);
+        EXPECT_TRUE (input[0].startsWith ("input peak -6.00 dBFS rms -9.0")) << input[0];
+        EXPECT_TRUE (run.contains (input[0].replace ("input", "output")));
+
+        juce::AudioFormatManager formats;
+        formats.registerBasicFormats();
+        const std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (output.getFile()));
+        ASSERT_NE (reader, nullptr);
+        EXPECT_EQ (reader->numChannels, 2u);
+        EXPECT_EQ (reader->lengthInSamples, 22050);
+        EXPECT_TRUE (reader->usesFloatingPointData);
+    }
+}
+} // namespace

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "tools/common/BlockRendering.h"
+#include "tools/k72host/ReferenceParameters.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// A VST3 module loaded from disk through JUCE's VST3 hosting, with the
+// operations of the offline host. Everything runs on the message thread, as
+// VST3 asks; failures end the tool through juce::ConsoleApplication::fail.
+class HostedPlugin
+{
+public:
+    HostedPlugin (const juce::File& bundle, double sampleRate, int blockSize);
+    ~HostedPlugin();
+
+    // "ID=VALUE": VALUE in the parameter's own range.
+    void setParameter (const juce::String& assignment);
+    // "ID=TEXT": TEXT through the parameter's own text-to-value conversion.
+    void setParameterFromText (const juce::String& assignment);
+
+    void loadState (const juce::File& file);
+    void saveState (const juce::File& file);
+
+    void prepare (juce::AudioProcessor::ProcessingPrecision precision, double sampleRate, int blockSize);
+
+    int getNumChannels() const;
+
+    void printDescription() const;
+    void printParameters() const;
+    // The parameters and settings in the module's own state block.
+    void printStateBlock();
+
+    template <typename Sample>
+    void render (juce::AudioBuffer<Sample>& audio, int blockSize)
+    {
+        juce::MidiBuffer midi;
+        processInBlocks (audio, blockSize, [&] (juce::AudioBuffer<Sample>& block)
+                         {
+                             instance->processBlock (block, midi);
+                             midi.clear(); });
+    }
+
+private:
+    struct Parameter
+    {
+        juce::AudioProcessorParameter* hosted;
+        const juce::RangedAudioParameter* reference;
+        juce::String id;
+    };
+
+    Parameter describe (juce::AudioProcessorParameter& hosted) const;
+    Parameter findParameter (const juce::String& id) const;
+    static std::pair<juce::String, juce::String> splitAssignment (const juce::String& assignment);
+    void printParameterLine (const juce::String& keyword, const Parameter& parameter) const;
+
+    ReferenceParameters reference;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+    bool prepared { false };
+
+    JUCE_DECLARE_NON_COPYABLE (HostedPlugin)
+};
