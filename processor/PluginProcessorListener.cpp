@@ -127,10 +127,10 @@ void PluginProcessor::parameterChanged (const juce::String& parameterId, float n
 
     (mirrors.*mirrorBindings()[static_cast<size_t> (parameter)].mirror).store (newValue);
 
-    // The host learns a new latency at once, on the thread that made the change;
-    // the delay lines and the oversampler follow on the audio thread.
+    // The host learns the new latency from the message thread; the delay lines
+    // and the oversamplers follow on the audio thread.
     if (changesLatency (parameter))
-        reportLatency();
+        latencyReport.triggerAsyncUpdate();
 
     pendingArms.fetch_or (1u << parameter);
 }
