@@ -14,6 +14,7 @@
 #include "processor/Globals.h"
 #include "processor/Identifiers.h"
 #include "processor/LevelRecord.h"
+#include "processor/MessageThreadCall.h"
 #include "processor/PresetFiles.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -193,6 +194,10 @@ public:
     LevelRecord inputRmsLeft, inputRmsRight, outputRmsLeft, outputRmsRight;
     LevelRecord inputPeakLeft, inputPeakRight, outputPeakLeft, outputPeakRight;
     LevelRecord inputFastLeft, inputFastRight, outputFastLeft, outputFastRight;
+
+    // The host hears of a new latency on the message thread, so two threads
+    // changing parameters at once never both write JUCE's latency figure.
+    MessageThreadCall latencyReport { [this] { reportLatency(); } };
 
     static constexpr int modifiedMarkerTimer = 0;
     static constexpr int meterTimer = 8;

@@ -112,6 +112,18 @@ constexpr double driftPeriodMs = 120.0;
 constexpr double driftAmount = 0.15;
 constexpr double dualMonoDriftAmount = 0.0927;
 
+// An attenuation bank: one cut at the lowest step, lowered by up to 5 dB as the
+// attenuation goes from 0 to 100. Applying once after setting every field ends
+// in the same filter settings as applying after each.
+void setAttenuation (DriftFilter& bank, float frequency, float attenuation)
+{
+    bank.frequency = frequency;
+    bank.qPair = 0;
+    bank.gainStep = 0;
+    bank.gainOffsetDb = -5.0f - (attenuation * 5.0f / 100.0f - 5.0f);
+    bank.applyParameters (0.0f, -1.0f);
+}
+
 // The Sweet knob's travel is skewed so that most of it sits at low settings.
 const juce::NormalisableRange<double> sweetRange { 0.0, 100.0, 0.001, 1.618 };
 } // namespace
@@ -127,10 +139,10 @@ void PluginProcessor::parameterChanged (const juce::String& parameterId, float n
 
     (mirrors.*mirrorBindings()[static_cast<size_t> (parameter)].mirror).store (newValue);
 
-    // The host learns a new latency at once, on the thread that made the change;
-    // the delay lines and the oversampler follow on the audio thread.
+    // The host learns the new latency from the message thread; the delay lines
+    // and the oversamplers follow on the audio thread.
     if (changesLatency (parameter))
-        reportLatency();
+        latencyReport.triggerAsyncUpdate();
 
     pendingArms.fetch_or (1u << parameter);
 }
@@ -305,14 +317,7 @@ void PluginProcessor::updateOomphFilter (float driftLeft, float driftRight)
     const auto frequency = mirrors.oomph.load();
     const auto attenuation = mirrors.oomphAttn.load();
 
-    oomphAttnDrift->frequency = frequency / goldenRatio;
-    oomphAttnDrift->applyParameters (0.0f, -1.0f);
-    oomphAttnDrift->qPair = 0;
-    oomphAttnDrift->applyParameters (0.0f, -1.0f);
-    oomphAttnDrift->gainStep = 0;
-    oomphAttnDrift->applyParameters (0.0f, -1.0f);
-    oomphAttnDrift->gainOffsetDb = -5.0f - (attenuation * 5.0f / 100.0f - 5.0f);
-    oomphAttnDrift->applyParameters (0.0f, -1.0f);
+    setAttenuation (*oomphAttnDrift, frequency / goldenRatio, attenuation);
 
     // A boost factor from 1.014 at 10 Hz to 1.7 at 45 Hz.
     const auto gain = (frequency - 10.0f) * 0.686f / 35.0f + 1.014f;
@@ -335,14 +340,7 @@ void PluginProcessor::updatePoomphFilter (float driftLeft, float driftRight)
     poomphDrift->frequency = frequency / goldenRatio;
     poomphDrift->applyParameters (0.0f, -1.0f);
 
-    poomphAttnDrift->frequency = frequency / goldenRatio;
-    poomphAttnDrift->applyParameters (0.0f, -1.0f);
-    poomphAttnDrift->gainStep = 0;
-    poomphAttnDrift->applyParameters (0.0f, -1.0f);
-    poomphAttnDrift->qPair = 0;
-    poomphAttnDrift->applyParameters (0.0f, -1.0f);
-    poomphAttnDrift->gainOffsetDb = -5.0f - (attenuation * 5.0f / 100.0f - 5.0f);
-    poomphAttnDrift->applyParameters (0.0f, -1.0f);
+    setAttenuation (*poomphAttnDrift, frequency / goldenRatio, attenuation);
 }
 
 void PluginProcessor::setInputFilterDrift (float driftLeft, float driftRight)

@@ -139,8 +139,8 @@ void PluginProcessor::updateLatency()
     bypassDelay->setDelay (latency, -1);
 }
 
-// Runs on the thread of the parameter change: reads only mirrors and prepared
-// latencies, and tells the host only when the figure changes.
+// Runs on the message thread, or in prepareToPlay: reads only mirrors and
+// prepared latencies, and tells the host only when the figure changes.
 void PluginProcessor::reportLatency()
 {
     auto latency = 0;

@@ -78,6 +78,7 @@ TEST (ThreadSafety, ParametersStatesAndMetersChangeWhileAudioRuns)
                             processor.clipper->getPublishedGainReduction(),
                             processor.getLatencySamples());
         processor.setStateInformation (savedState.getData(), static_cast<int> (savedState.getSize()));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
     }
 
     audio.join();

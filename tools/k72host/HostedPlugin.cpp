@@ -149,6 +149,10 @@ void HostedPlugin::prepare (juce::AudioProcessor::ProcessingPrecision precision,
 
     instance->setProcessingPrecision (precision);
     instance->prepareToPlay (sampleRate, blockSize);
+
+    // A plug-in that learns its latency while it prepares tells the host
+    // through an asynchronous component restart; deliver it before reading.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     prepared = true;
 }
 
