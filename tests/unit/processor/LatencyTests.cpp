@@ -76,6 +76,13 @@ void setOversampling (ProcessorRig& rig, const LatencyCase& c)
     rig.set ({ { osId, c.osSwitch }, { osTypeId, c.osType }, { clipperSwitchId, c.clipSwitch } });
 }
 
+// The host hears of a latency change from the message thread, which this
+// test thread is: let it run for a moment.
+void runMessageThread()
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+}
+
 // Counts the latency changes the processor announces to its host.
 struct LatencyReports : juce::AudioProcessorListener
 {
@@ -120,12 +127,13 @@ TEST (Latency, EachSettingPicksItsFactorAndReportsItsLatency)
         EXPECT_EQ (prepared.processor.oversamplingIndex, c.index);
         EXPECT_EQ (prepared.processor.getLatencySamples(), expectedLatency (c));
 
-        // Through parameter changes while playing: the host hears of it at once,
-        // the oversamplers switch at the next block.
+        // Through parameter changes while playing: the host hears of it from
+        // the message thread, the oversamplers switch at the next block.
         ProcessorRig playing;
         playing.prepare (c.sampleRate);
         playing.processSilence();
         setOversampling (playing, c);
+        runMessageThread();
         EXPECT_EQ (playing.processor.getLatencySamples(), expectedLatency (c));
         playing.processSilence();
         EXPECT_EQ (playing.processor.oversamplingIndex, c.index);
@@ -140,14 +148,17 @@ TEST (Latency, BypassReportsNoneAndRestoresTheCurrentSettings)
     ASSERT_EQ (rig.processor.getLatencySamples(), vintageLatency + juceLatency (clipperFactorIndex));
 
     rig.set (bypassId, 1.0f);
+    runMessageThread();
     EXPECT_EQ (rig.processor.getLatencySamples(), 0);
 
     // Settings changed while bypassed count once Bypass is off again.
     rig.set (osTypeId, integer);
     rig.processSilence();
+    runMessageThread();
     EXPECT_EQ (rig.processor.getLatencySamples(), 0);
 
     rig.set (bypassId, 0.0f);
+    runMessageThread();
     EXPECT_EQ (rig.processor.getLatencySamples(), 2 * juceLatency (1) + juceLatency (clipperFactorIndex));
 
     // A preparation while bypassed reports none either.
@@ -172,10 +183,12 @@ TEST (Latency, HostHearsOnlyOfChangedLatencies)
     rig.processor.parameterChanged (osId, 1.0f);
     rig.processor.parameterChanged (bypassId, 0.0f);
     rig.processSilence();
+    runMessageThread();
     EXPECT_EQ (reports.count, 1);
 
     rig.set (osTypeId, hd);
     rig.processSilence();
+    runMessageThread();
     EXPECT_EQ (reports.count, 2);
 
     rig.processor.removeListener (&reports);
