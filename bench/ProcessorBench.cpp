@@ -23,10 +23,14 @@ Setting settingFor (int64_t mode, int64_t clipper)
     const auto clip = static_cast<float> (clipper);
     switch (mode)
     {
-        case 1: return { 1.0f, 0.0f, clip };
-        case 2: return { 1.0f, 1.0f, clip };
-        case 3: return { 1.0f, 2.0f, clip };
-        default: return { 0.0f, 0.0f, clip };
+        case 1:
+            return { 1.0f, 0.0f, clip };
+        case 2:
+            return { 1.0f, 1.0f, clip };
+        case 3:
+            return { 1.0f, 2.0f, clip };
+        default:
+            return { 0.0f, 0.0f, clip };
     }
 }
 
@@ -122,7 +126,9 @@ void BM_ProcessBlock (benchmark::State& state)
     BareOversamplers bare (processor.oversamplingIndex, setting.clipSwitch != 0.0f);
     if (! bare.isEmpty())
     {
-        const auto bareSeconds = secondsPerBlock ([&] { fillNoise (buffer); bare.process (buffer); }, 200);
+        const auto bareSeconds = secondsPerBlock ([&]
+                                                  { fillNoise (buffer); bare.process (buffer); },
+                                                  200);
         state.counters["vs_bare_oversamplers"] = chainSeconds / bareSeconds;
     }
 

@@ -4,7 +4,7 @@ namespace stk
 {
 void DSPContext::setSampleRate (double newRate)
 {
-    if (!(newRate > 0.0) || newRate == sampleRate)
+    if (! (newRate > 0.0) || newRate == sampleRate)
         return;
 
     const auto oldRate = sampleRate;

@@ -72,7 +72,7 @@ void DriftFilter::applyParameters (float driftLeft, float driftRight)
 
 void DriftFilter::updateDrift()
 {
-    if (!driftEnabled)
+    if (! driftEnabled)
         return;
 
     const auto now = juce::Time::getMillisecondCounter();

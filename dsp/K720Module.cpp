@@ -126,7 +126,7 @@ struct Drift
 // Separate channels draw right first; linked ones let the right follow the left.
 Drift drawDrift (float amount, bool separate)
 {
-    if (!separate)
+    if (! separate)
         return { (float) getSymmetricDrift (amount), linkedRight };
 
     const auto right = (float) getSymmetricDrift (amount);
@@ -543,7 +543,7 @@ K720Module::PeakSetting K720Module::getHighBandSetting() const noexcept
 
 void K720Module::updateHighShelf (float drift) noexcept
 {
-    if (!isOn (highShelfTableSet))
+    if (! isOn (highShelfTableSet))
         return;
 
     const auto position = highShelfPosition.load();

@@ -53,7 +53,7 @@ void K_531::setCurve (int kind) noexcept
 {
     static constexpr CurveFunction curves[] = { &K_531::softClipCurve, &K_531::sineFoldCurve };
 
-    if (kind == curveKind || !juce::isPositiveAndBelow (kind, (int) std::size (curves)))
+    if (kind == curveKind || ! juce::isPositiveAndBelow (kind, (int) std::size (curves)))
         return;
 
     curveKind = kind;
@@ -88,7 +88,7 @@ void K_531::prepare (const juce::dsp::ProcessSpec& spec) noexcept
 
 void K_531::tick (double* sample, int channel) noexcept
 {
-    if (!juce::isPositiveAndBelow (channel, numChannels))
+    if (! juce::isPositiveAndBelow (channel, numChannels))
         return;
 
     const auto amount = (float) driveRamp[(size_t) channel].getNextValue();

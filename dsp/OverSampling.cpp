@@ -5,7 +5,7 @@ void OverSampling::setOverSamplingRate (float value) noexcept
 {
     jassert (value >= 1.0f);
 
-    if (!(value >= 1.0f))
+    if (! (value >= 1.0f))
         return;
 
     inverseRatio = value;

@@ -9,7 +9,8 @@
 class MessageThreadCall : public juce::AsyncUpdater
 {
 public:
-    explicit MessageThreadCall (std::function<void()> functionToCall) : function (std::move (functionToCall)) {}
+    explicit MessageThreadCall (std::function<void()> functionToCall) :
+        function (std::move (functionToCall)) { }
     ~MessageThreadCall() override { cancelPendingUpdate(); }
 
     void handleAsyncUpdate() override { function(); }

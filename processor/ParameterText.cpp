@@ -40,7 +40,8 @@ float parseLeadingNumber (const juce::String& text)
 
 ValueToText twoState (juce::String whenAbove, juce::String otherwise)
 {
-    return [whenAbove, otherwise] (float value, int) { return value > 0.5f ? whenAbove : otherwise; };
+    return [whenAbove, otherwise] (float value, int)
+    { return value > 0.5f ? whenAbove : otherwise; };
 }
 
 ValueToText oversamplingType()
@@ -58,27 +59,32 @@ ValueToText oversamplingType()
 ValueToText oneDecimal (juce::String suffix, float scale)
 {
     // Scaled in single precision, as the parameter stores it, then widened for printing.
-    return [suffix, scale] (float value, int) { return streamed (static_cast<double> (value * scale), true) + suffix; };
+    return [suffix, scale] (float value, int)
+    { return streamed (static_cast<double> (value * scale), true) + suffix; };
 }
 
 ValueToText general (juce::String suffix)
 {
-    return [suffix] (float value, int) { return streamed (static_cast<double> (value), false) + suffix; };
+    return [suffix] (float value, int)
+    { return streamed (static_cast<double> (value), false) + suffix; };
 }
 
 ValueToText blank()
 {
-    return [] (float, int) { return juce::String (" "); };
+    return [] (float, int)
+    { return juce::String (" "); };
 }
 
 TextToValue leadingNumber()
 {
-    return [] (const juce::String& text) { return parseLeadingNumber (text); };
+    return [] (const juce::String& text)
+    { return parseLeadingNumber (text); };
 }
 
 TextToValue percentToFraction()
 {
-    return [] (const juce::String& text) { return parseLeadingNumber (text) / 100.0f; };
+    return [] (const juce::String& text)
+    { return parseLeadingNumber (text) / 100.0f; };
 }
 
 TextToValue ceilingDecibels()

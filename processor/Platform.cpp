@@ -49,7 +49,7 @@ juce::String getFileName (const juce::String& fullPath)
 
 bool openDocument (const juce::File& document)
 {
-    if (!document.existsAsFile())
+    if (! document.existsAsFile())
         return false;
 
     document.startAsProcess();

@@ -30,11 +30,11 @@ int findStageFlag (const juce::String& parameterId)
 }
 } // namespace
 
-PluginProcessor::PluginProcessor()
-    : AudioProcessor (BusesProperties()
-                          .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      valueTreeState (*this, &undoManager, stateTreeType, createParameterLayout())
+PluginProcessor::PluginProcessor() :
+    AudioProcessor (BusesProperties()
+                        .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                        .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+    valueTreeState (*this, &undoManager, stateTreeType, createParameterLayout())
 {
     updateHostInfo();
 
@@ -132,7 +132,7 @@ void PluginProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
     applyPendingArms();
 }
 
-void PluginProcessor::releaseResources() {}
+void PluginProcessor::releaseResources() { }
 
 bool PluginProcessor::supportsDoublePrecisionProcessing() const { return true; }
 double PluginProcessor::getTailLengthSeconds() const { return 0.0; }
@@ -144,9 +144,9 @@ juce::AudioProcessorEditor* PluginProcessor::createEditor() { return new juce::G
 bool PluginProcessor::hasEditor() const { return true; }
 int PluginProcessor::getNumPrograms() { return 1; }
 int PluginProcessor::getCurrentProgram() { return 0; }
-void PluginProcessor::setCurrentProgram (int) {}
+void PluginProcessor::setCurrentProgram (int) { }
 const juce::String PluginProcessor::getProgramName (int) { return {}; }
-void PluginProcessor::changeProgramName (int, const juce::String&) {}
+void PluginProcessor::changeProgramName (int, const juce::String&) { }
 
 bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {

@@ -153,7 +153,7 @@ public:
     juce::AudioBuffer<double> o2BufferA;
     juce::AudioBuffer<double> o2BufferB;
     std::array<std::unique_ptr<K_531>, 4> o2Sat { std::make_unique<K_531> (dspContext), std::make_unique<K_531> (dspContext),
-                                                std::make_unique<K_531> (dspContext), std::make_unique<K_531> (dspContext) };
+                                                  std::make_unique<K_531> (dspContext), std::make_unique<K_531> (dspContext) };
     float o2Gain { 1.0f };
     std::unique_ptr<DryWetStage> dryWet = std::make_unique<DryWetStage>();
     juce::AudioBuffer<double> workBuffer;
@@ -197,7 +197,8 @@ public:
 
     // The host hears of a new latency on the message thread, so two threads
     // changing parameters at once never both write JUCE's latency figure.
-    MessageThreadCall latencyReport { [this] { reportLatency(); } };
+    MessageThreadCall latencyReport { [this]
+                                      { reportLatency(); } };
 
     static constexpr int modifiedMarkerTimer = 0;
     static constexpr int meterTimer = 8;

@@ -104,7 +104,8 @@ void PluginProcessor::processCore (juce::AudioBuffer<double>& buffer, juce::Midi
 
 void PluginProcessor::processChain (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
 {
-    const auto stageOn = [this] (int flag) { return stageEnabled[static_cast<size_t> (flag)].load(); };
+    const auto stageOn = [this] (int flag)
+    { return stageEnabled[static_cast<size_t> (flag)].load(); };
     const auto modulesOn = isOn (mirrors.sweetSwitch) && stageOn (moduleStage);
 
     updateDrift();

@@ -363,7 +363,8 @@ void PluginProcessor::updateDrift()
     if (static_cast<double> (now - lastDriftTime) < period)
         return;
 
-    const auto draw = [] (double amount) { return static_cast<float> (getRandomDrift (amount)); };
+    const auto draw = [] (double amount)
+    { return static_cast<float> (getRandomDrift (amount)); };
 
     if (! isOn (mirrors.dualMono))
     {

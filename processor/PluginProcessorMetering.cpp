@@ -156,7 +156,7 @@ float PluginProcessor::getAveragedLevel (bool, Globals::MeasuringPoints point)
     const auto& right = point == Globals::input ? inputFastRight : outputFastRight;
 
     return static_cast<float> (getTotalNumInputChannels() > 1 ? (left.getPublishedValue() + right.getPublishedValue()) / 2.0
-                                                             : left.getPublishedValue());
+                                                              : left.getPublishedValue());
 }
 
 float PluginProcessor::getLoudness()

@@ -45,7 +45,7 @@ juce::Array<juce::File> listPresetFiles (const juce::File& folder)
 {
     auto files = folder.findChildFiles (juce::File::findFiles, false, "*");
     files.removeIf ([] (const juce::File& file)
-                    { return !file.getFileName().endsWithIgnoreCase (presetExtension); });
+                    { return ! file.getFileName().endsWithIgnoreCase (presetExtension); });
     return files;
 }
 
@@ -140,7 +140,7 @@ juce::StringArray findPresetFiles (const juce::File& folder, juce::StringArray l
             file.deleteFile();
 
     for (const auto& file : listPresetFiles (folder))
-        if (!isTemporaryFile (file))
+        if (! isTemporaryFile (file))
             list.add (file.getFullPathName());
 
     return list;
@@ -218,7 +218,7 @@ juce::MemoryBlock readPresetFile (const juce::File& file)
 {
     juce::MemoryBlock data;
 
-    if (file.getSize() > maxPresetFileBytes || !file.loadFileAsData (data))
+    if (file.getSize() > maxPresetFileBytes || ! file.loadFileAsData (data))
         data.reset();
 
     return data;

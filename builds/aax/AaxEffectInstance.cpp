@@ -20,7 +20,7 @@ std::unique_ptr<juce::AudioProcessor> AaxEffectInstance::createProcessor()
 
 K72AaxResult AaxEffectInstance::prepare (double sampleRate, int maximumBlockSize)
 {
-    if (!std::isfinite (sampleRate) || sampleRate <= 0.0 || maximumBlockSize <= 0)
+    if (! std::isfinite (sampleRate) || sampleRate <= 0.0 || maximumBlockSize <= 0)
         return k72AaxInvalidArgument;
 
     processor->setRateAndBufferSizeDetails (sampleRate, maximumBlockSize);
@@ -57,7 +57,7 @@ K72AaxResult AaxEffectInstance::setParameter (int index, float normalisedValue)
     if (parameter == nullptr)
         return k72AaxNoSuchIndex;
 
-    if (!std::isfinite (normalisedValue))
+    if (! std::isfinite (normalisedValue))
         return k72AaxInvalidArgument;
 
     parameter->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, normalisedValue));

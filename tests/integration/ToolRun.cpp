@@ -10,7 +10,7 @@ ToolRun ToolRun::of (const juce::String& tool, const juce::String& module, const
     ToolRun run;
     juce::ChildProcess process;
 
-    if (!process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
         return run;
 
     run.lines.addLines (process.readAllProcessOutput());
@@ -39,7 +39,7 @@ ParameterLine ParameterLine::parse (const juce::String& line)
     std::smatch match;
     ParameterLine parsed;
 
-    if (!std::regex_match (text, match, pattern))
+    if (! std::regex_match (text, match, pattern))
         return parsed;
 
     parsed.index = std::stoi (match[1].str());

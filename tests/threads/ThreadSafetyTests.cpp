@@ -36,7 +36,7 @@ TEST (ThreadSafety, ParametersStatesAndMetersChangeWhileAudioRuns)
     std::atomic<bool> finite { true };
 
     std::thread audio ([&]
-    {
+                       {
         juce::AudioBuffer<double> buffer (2, blockSize);
         juce::MidiBuffer midi;
         juce::Random random (1);
@@ -53,17 +53,15 @@ TEST (ThreadSafety, ParametersStatesAndMetersChangeWhileAudioRuns)
                 finite = false;
         }
 
-        audioDone = true;
-    });
+        audioDone = true; });
 
     std::thread automation ([&]
-    {
+                            {
         juce::Random random (2);
 
         while (! audioDone)
             for (auto* parameter : processor.getParameters())
-                parameter->setValueNotifyingHost (random.nextFloat());
-    });
+                parameter->setValueNotifyingHost (random.nextFloat()); });
 
     // This thread plays the message thread: timers, editor reads and state loads.
     while (! audioDone)

@@ -22,7 +22,7 @@ Audio read (const juce::File& file, int numChannels)
 
     const auto numSamples = static_cast<int> (reader->lengthInSamples);
     Audio audio { juce::AudioBuffer<float> (numChannels, numSamples), reader->sampleRate };
-    if (!reader->read (&audio.samples, 0, numSamples, 0, true, true))
+    if (! reader->read (&audio.samples, 0, numSamples, 0, true, true))
         juce::ConsoleApplication::fail ("reading " + file.getFullPathName() + " failed");
 
     // JUCE spreads a mono file over two channels only.
@@ -52,7 +52,7 @@ void writeWav (const juce::File& file, const juce::AudioBuffer<float>& samples, 
 
     stream.release(); // now owned by the writer
 
-    if (!writer->writeFromAudioSampleBuffer (samples, 0, samples.getNumSamples()))
+    if (! writer->writeFromAudioSampleBuffer (samples, 0, samples.getNumSamples()))
         juce::ConsoleApplication::fail ("writing " + file.getFullPathName() + " failed");
 }
 } // namespace AudioFiles

@@ -13,7 +13,7 @@ const char* const testSignalHelp = R"(  --signal=KIND       render a generated s
 
 bool takeFlag (juce::ArgumentList& args, juce::StringRef option)
 {
-    if (!args.containsOption (option))
+    if (! args.containsOption (option))
         return false;
 
     if (args.removeValueForOption (option).isNotEmpty())
@@ -24,7 +24,7 @@ bool takeFlag (juce::ArgumentList& args, juce::StringRef option)
 
 juce::String takeText (juce::ArgumentList& args, juce::StringRef option, const juce::String& fallback)
 {
-    if (!args.containsOption (option))
+    if (! args.containsOption (option))
         return fallback;
 
     const auto value = args.removeValueForOption (option);
@@ -52,7 +52,7 @@ std::optional<double> parseNumber (const juce::String& text)
     const auto* end = trimmed.data() + trimmed.size();
     const auto [last, error] = std::from_chars (trimmed.data(), end, value);
 
-    if (trimmed.empty() || error != std::errc() || last != end || !std::isfinite (value))
+    if (trimmed.empty() || error != std::errc() || last != end || ! std::isfinite (value))
         return std::nullopt;
 
     return value;
@@ -60,13 +60,13 @@ std::optional<double> parseNumber (const juce::String& text)
 
 double takeNumber (juce::ArgumentList& args, juce::StringRef option, double fallback, double minimum, double maximum)
 {
-    if (!args.containsOption (option))
+    if (! args.containsOption (option))
         return fallback;
 
     const auto text = takeText (args, option);
     const auto value = parseNumber (text);
 
-    if (!value.has_value() || *value < minimum || *value > maximum)
+    if (! value.has_value() || *value < minimum || *value > maximum)
         juce::ConsoleApplication::fail (juce::String (option) + "=" + text + ": expected a number from "
                                         + juce::String (minimum) + " to " + juce::String (maximum));
 
@@ -96,7 +96,7 @@ std::optional<TestSignal> takeTestSignal (juce::ArgumentList& args)
 
     const auto kind = TestSignal::kindFromName (kindName);
 
-    if (!kind.has_value())
+    if (! kind.has_value())
         juce::ConsoleApplication::fail ("--signal=" + kindName + ": expected sine, noise, silence or impulse");
 
     signal.kind = *kind;

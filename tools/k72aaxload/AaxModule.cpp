@@ -4,7 +4,7 @@
 
 AaxModule::AaxModule (const juce::File& file)
 {
-    if (!library.open (file.getFullPathName()))
+    if (! library.open (file.getFullPathName()))
         juce::ConsoleApplication::fail ("cannot open " + file.getFullPathName());
 
     entryPoints = { find<decltype (&ACFRegisterPlugin)> ("ACFRegisterPlugin"),

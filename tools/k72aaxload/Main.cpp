@@ -91,7 +91,7 @@ juce::String fourCharacterCode (std::uint32_t code)
 
 juce::File findModuleFile (const juce::File& path)
 {
-    if (!path.isDirectory())
+    if (! path.isDirectory())
         return path;
 
     // A bundle folder: the module sits under Contents, in the folder for this machine.

@@ -22,7 +22,7 @@ std::unique_ptr<juce::XmlElement> decodeModuleStateBlock (const juce::MemoryBloc
 
     juce::MemoryBlock componentState;
 
-    if (!componentState.fromBase64Encoding (hostXml->getChildByName (componentStateTag)->getAllSubText()))
+    if (! componentState.fromBase64Encoding (hostXml->getChildByName (componentStateTag)->getAllSubText()))
         return nullptr;
 
     return juce::AudioProcessor::getXmlFromBinary (componentState.getData(), static_cast<int> (componentState.getSize()));
@@ -84,7 +84,7 @@ HostedPlugin::Parameter HostedPlugin::findParameter (const juce::String& id) con
 
 std::pair<juce::String, juce::String> HostedPlugin::splitAssignment (const juce::String& assignment)
 {
-    if (!assignment.containsChar ('='))
+    if (! assignment.containsChar ('='))
         juce::ConsoleApplication::fail ("expected ID=VALUE, got " + assignment);
 
     return { assignment.upToFirstOccurrenceOf ("=", false, false), assignment.fromFirstOccurrenceOf ("=", false, false) };
@@ -96,7 +96,7 @@ void HostedPlugin::setParameter (const juce::String& assignment)
     const auto parameter = findParameter (id);
     const auto value = ToolOptions::parseNumber (valueText);
 
-    if (!value.has_value())
+    if (! value.has_value())
         juce::ConsoleApplication::fail (id + ": " + valueText + " is not a number (--set-text sets a parameter from text)");
 
     const auto range = parameter.reference != nullptr ? parameter.reference->getNormalisableRange()
@@ -124,7 +124,7 @@ void HostedPlugin::loadState (const juce::File& file)
 {
     juce::MemoryBlock state;
 
-    if (!file.loadFileAsData (state))
+    if (! file.loadFileAsData (state))
         juce::ConsoleApplication::fail ("cannot read state file " + file.getFullPathName());
 
     instance->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
@@ -136,7 +136,7 @@ void HostedPlugin::saveState (const juce::File& file)
     juce::MemoryBlock state;
     instance->getStateInformation (state);
 
-    if (!file.replaceWithData (state.getData(), state.getSize()))
+    if (! file.replaceWithData (state.getData(), state.getSize()))
         juce::ConsoleApplication::fail ("cannot write state file " + file.getFullPathName());
 
     std::cout << "saved-state " << TextFormat::quoted (file.getFullPathName()) << " bytes " << state.getSize() << '\n';
@@ -144,7 +144,7 @@ void HostedPlugin::saveState (const juce::File& file)
 
 void HostedPlugin::prepare (juce::AudioProcessor::ProcessingPrecision precision, double sampleRate, int blockSize)
 {
-    if (precision == juce::AudioProcessor::doublePrecision && !instance->supportsDoublePrecisionProcessing())
+    if (precision == juce::AudioProcessor::doublePrecision && ! instance->supportsDoublePrecisionProcessing())
         juce::ConsoleApplication::fail ("the plug-in does not process 64-bit audio");
 
     instance->setProcessingPrecision (precision);

@@ -104,7 +104,7 @@ int run (juce::ArgumentList args)
     if (inputFile.isNotEmpty() && signal.has_value())
         juce::ConsoleApplication::fail ("give either --input or --signal, not both");
 
-    if (outputFile.isNotEmpty() && inputFile.isEmpty() && !signal.has_value())
+    if (outputFile.isNotEmpty() && inputFile.isEmpty() && ! signal.has_value())
         juce::ConsoleApplication::fail ("--output needs --input or --signal");
 
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
@@ -116,7 +116,7 @@ int run (juce::ArgumentList args)
     {
         fileInput = AudioFiles::read (cwd.getChildFile (inputFile), plugin.getNumChannels());
 
-        if (rateGiven && !juce::approximatelyEqual (sampleRate, fileInput->sampleRate))
+        if (rateGiven && ! juce::approximatelyEqual (sampleRate, fileInput->sampleRate))
             juce::ConsoleApplication::fail ("--rate differs from the input file's rate " + TextFormat::number (fileInput->sampleRate));
 
         sampleRate = fileInput->sampleRate;

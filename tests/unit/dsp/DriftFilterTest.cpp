@@ -139,7 +139,7 @@ TEST (DriftFilter, DriftDetunesWithinItsRangeAndLinkedChannelsMatch)
                     EXPECT_LT (filter->getFrequency (channel), 100.0f * 1.000927f);
                 }
 
-                if (!independent)
+                if (! independent)
                 {
                     EXPECT_EQ (filter->getFrequency (0), filter->getFrequency (1));
                     EXPECT_EQ (filter->getQ (0), filter->getQ (1));

@@ -136,19 +136,19 @@ TEST (K720Module, HighBandFollowsTheInstanceStepRule)
         const auto setting = module.getHighBandSetting();
         const auto label = juce::String (c.name) + " P " + juce::String (c.calls.front().second);
 
-        if (!std::isnan (c.levelDb))
+        if (! std::isnan (c.levelDb))
 
         {
             EXPECT_NEAR (setting.levelDb, c.levelDb, 2.0e-5f) << label;
         }
 
-        if (!std::isnan (c.q))
+        if (! std::isnan (c.q))
 
         {
             EXPECT_NEAR (setting.q, c.q, 2.0e-5f) << label;
         }
 
-        if (!std::isnan (c.frequency))
+        if (! std::isnan (c.frequency))
 
         {
             EXPECT_EQ (setting.frequency, c.frequency) << label;
@@ -187,13 +187,13 @@ TEST (K720Module, HighShelfInterpolatesItsTablesWithTheGainOffset)
         {
             const auto& shelf = module.getShelfBand (band);
 
-            if (!std::isnan (expected[band].first))
+            if (! std::isnan (expected[band].first))
 
             {
                 EXPECT_NEAR (shelf.getCutoff(), expected[band].first, 0.01) << "P " << c.position << " band " << band;
             }
 
-            if (!std::isnan (expected[band].second))
+            if (! std::isnan (expected[band].second))
 
             {
                 EXPECT_NEAR (shelf.getTargetGain() / juce::Decibels::decibelsToGain (expected[band].second), 1.0f, 1.0e-5f)
@@ -241,7 +241,7 @@ TEST (K720Module, FieldsOutsideTheirRangesStayInsideTheTables)
             apply (module, { { 38, value }, { 36, value }, { 34, value }, { 42, value }, { 41, 1.0f } });
             const auto setting = module.getHighBandSetting();
 
-            if (!std::isnan (value))
+            if (! std::isnan (value))
             {
                 EXPECT_TRUE (std::isfinite (setting.levelDb) && std::isfinite (setting.q)) << name << " " << value;
                 EXPECT_TRUE (std::isfinite (module.getShelfBand (0).getCutoff())) << value;
@@ -312,7 +312,7 @@ TEST (K720Module, MidSideRecombinationNeedsTwoPreparedChannels)
         auto stereo = makeModule ("k720ModuleMid", midConfiguration, { midSweet, { { 62, 0.0f } } }, c.preparedChannels);
         const auto input = noise (c.blockChannels, 512);
 
-        EXPECT_EQ (identical (processed (*recombining, input), processed (*stereo, input)), !c.recombined)
+        EXPECT_EQ (identical (processed (*recombining, input), processed (*stereo, input)), ! c.recombined)
             << c.preparedChannels << " prepared, " << c.blockChannels << " in the block, mode " << c.mode;
     }
 }

@@ -358,7 +358,7 @@ TEST_F (PresetFolder, AnUnusableDefaultLeavesTheFreshTree)
         EXPECT_FLOAT_EQ (rawValue (processor, mixId), 0.0f);
         EXPECT_EQ (fileNamesInFolder(), juce::StringArray ("Default.K72Preset")) << "an existing Default is never replaced";
 
-        if (!file.read)
+        if (! file.read)
         {
             EXPECT_TRUE (processor.stateSlotA.isEmpty());
             EXPECT_TRUE (processor.stateSlotB.isEmpty());
