@@ -27,7 +27,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParam
     addFloatParameter (layout, oomphId, "Oomph", m.oomph, 10.0f, 45.0f, 0.1f, 1.0f, oneDecimal ("Hz"), number);
     addFloatParameter (layout, poomphId, "Poomph", m.poomph, 45.0f, 82.0f, 0.1f, 1.0f, oneDecimal ("Hz"), number);
     addFloatParameter (layout, gainInId, "IN Drive", m.inDrive, inDriveMinimum, inDriveMaximum, 0.01f, 0.425f, oneDecimal (" dB"), number);
-    addFloatParameter (layout, mixId, "Mix", m.mix, 0.0f, 1.0f, 0.01f, 1.0f, oneDecimal (" %D", 100.0f), number);
+    addFloatParameter (layout, mixId, "Mix", m.mix, 0.0f, 1.0f, 0.01f, 1.0f, oneDecimal (" %D", 100.0f), percentToFraction());
     addFloatParameter (layout, mainOutId, "Main Out", m.mainOut, -24.0f, 6.0f, 0.01f, 3.1f, oneDecimal (" dB"), number);
     addFloatParameter (layout, o2Id, "O2", m.o2, 0.0f, 100.0f, 0.1f, 1.0f, oneDecimal ("%"), number);
     addFloatParameter (layout, clipperId, "Clip", m.clip, -18.0f, 0.0f, 0.1f, 1.0f, oneDecimal ("dB"), ceilingDecibels());

@@ -195,6 +195,9 @@ TEST (ParameterTable, ValueTextsAndTypedTexts)
         { sweetFineId, "-1e300 dB", -5.0f },
         { saturationId, "50 %", 0.5f },
         { saturationId, "150", 1.5f },
+        // Mix shows a percentage, so typing the shown number gives it back.
+        { mixId, "25.0 %D", 0.25f },
+        { mixId, "100", 1.0f },
         { clipperId, "3", -3.0f },
         { clipperId, "-3", -3.0f },
         { clipperId, "6 dB", -6.0f },
