@@ -78,12 +78,13 @@ constexpr double shelfDrift = 0.5;
 constexpr float filterIntervalDrift = 0.15f;
 constexpr double filterIntervalMs = 30.0; // compared in double
 constexpr float bandIntervalMs = 30.0f; // compared in single precision
-constexpr float inputDriftStereo = 0.15f;
-constexpr float inputDriftMidSide = 0.03f;
+// The low band's amount is a single-precision constant; the others are double.
+constexpr double inputDriftStereo = 0.15;
+constexpr double inputDriftMidSide = 0.03;
 constexpr float lowDrift = 0.0927f;
-constexpr float midDrift = 0.15f;
-constexpr float highDriftSeparate = 0.1f;
-constexpr float highDriftLinked = 0.15f;
+constexpr double midDrift = 0.15;
+constexpr double highDriftSeparate = 0.1;
+constexpr double highDriftLinked = 0.15;
 
 constexpr int driftResolution = 10000;
 
@@ -124,7 +125,7 @@ struct Drift
 };
 
 // Separate channels draw right first; linked ones let the right follow the left.
-Drift drawDrift (float amount, bool separate)
+Drift drawDrift (double amount, bool separate)
 {
     if (! separate)
         return { (float) getSymmetricDrift (amount), linkedRight };
