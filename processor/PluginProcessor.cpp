@@ -104,7 +104,11 @@ void PluginProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
     updatePoomphFilter (0.0f, -1.0f);
     dryWet->prepare (spec);
     dryWet->setMix (mirrors.mix.load());
+    // Sized here, so the first block, and the first with O2 on, allocate nothing.
     workBuffer.setSize (numChannels, blockSize);
+    deltaDryBuffer.setSize (numChannels, blockSize);
+    o2BufferA.setSize (numChannels, blockSize);
+    o2BufferB.setSize (numChannels, blockSize);
 
     // Every saturation stage of the processor follows a 3 Hz tracker, computed
     // for the processor's fixed 44.1 kHz context whatever the host rate.
@@ -117,6 +121,7 @@ void PluginProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
     loudnessMeter->prepare (spec);
     resetLevelSmoothers();
     startTimer (meterTimer, meterTimerMilliseconds);
+    prepareHoldTimers();
 
     moduleMid->prepare (spec);
     moduleSide->prepare (spec);

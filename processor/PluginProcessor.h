@@ -232,6 +232,7 @@ private:
     // Parameter arms: run on the audio thread (or in prepareToPlay) for every
     // parameter whose bit parameterChanged has set in pendingArms.
     void applyPendingArms();
+    void applyHandedOverChanges();
     void runArm (int listenedParameter);
     void updateInputSaturation (float inDriveValue);
     void updateO2 (float o2Value);
@@ -247,6 +248,7 @@ private:
     void updateHeldLevel (LevelRecord& record, const juce::AudioBuffer<double>& buffer, int channel, Globals::LevelType type);
     void updateFastLevel (LevelRecord& record, const juce::AudioBuffer<double>& buffer, int channel);
     void resetLevelSmoothers();
+    void prepareHoldTimers();
     void advanceLevelRecords();
     void dropLevelRecordsToFloor();
     std::array<LevelRecord*, 12> levelRecords();

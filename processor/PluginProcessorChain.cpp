@@ -56,7 +56,12 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 
 void PluginProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
 {
-    if (buffer.getNumSamples() > 0 && isOn (mirrors.osSwitch))
+    if (buffer.getNumSamples() == 0)
+        return;
+
+    applyHandedOverChanges();
+
+    if (isOn (mirrors.osSwitch))
         bypassDelay->process (buffer);
 }
 
@@ -65,6 +70,7 @@ void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, ju
     if (buffer.getNumSamples() == 0)
         return;
 
+    applyHandedOverChanges();
     copyFloatToDouble (buffer, doubleBuffer);
 
     if (isOn (mirrors.osSwitch))
@@ -73,10 +79,17 @@ void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, ju
     copyDoubleToFloat (doubleBuffer, buffer);
 }
 
-void PluginProcessor::processCore (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
+// While the host bypasses the processor, parameter changes must still move the
+// bypass delay, and the meters must still fall.
+void PluginProcessor::applyHandedOverChanges()
 {
     applyPendingArms();
     advanceLevelRecords();
+}
+
+void PluginProcessor::processCore (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
+{
+    applyHandedOverChanges();
     clipper->gainReduction.skip (buffer.getNumSamples());
     clipper->publishGainReduction();
 

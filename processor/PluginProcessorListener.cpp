@@ -386,8 +386,9 @@ void PluginProcessor::updateDrift()
 
 void PluginProcessor::updateSweet()
 {
-    const auto proportion = static_cast<float> (sweetRange.convertTo0to1 (static_cast<double> (mirrors.sweet.load())));
-    const auto sweet = 100.0f * proportion;
+    // Scaled in double, then rounded to float once.
+    const auto proportion = sweetRange.convertTo0to1 (static_cast<double> (mirrors.sweet.load()));
+    const auto sweet = static_cast<float> (100.0 * proportion);
     const auto width = sweet * 95.3f / 100.0f + 4.7f;
     const auto q = width / 100.0f;
     const auto fineGain = static_cast<float> (decibelsToGain (mirrors.sweetFine.load()));

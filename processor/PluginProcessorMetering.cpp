@@ -109,6 +109,21 @@ void PluginProcessor::resetLevelSmoothers()
     pendingMeterSteps.store (0);
 }
 
+// JUCE allocates a timer the first time its id is started. The hold timers are
+// restarted from the audio thread, so they are created here, off it; a hold
+// already running is left to run.
+void PluginProcessor::prepareHoldTimers()
+{
+    for (const auto id : { leftHoldTimer, rightHoldTimer })
+    {
+        if (! isTimerRunning (id))
+        {
+            startTimer (id, holdMilliseconds);
+            stopTimer (id);
+        }
+    }
+}
+
 void PluginProcessor::advanceLevelRecords()
 {
     const auto steps = pendingMeterSteps.exchange (0);

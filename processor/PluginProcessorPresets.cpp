@@ -17,10 +17,10 @@ void PluginProcessor::runPresetStartup()
     if (data.isEmpty())
         return;
 
-    const auto xml = decodeStateBlock (data);
-
-    if (xml != nullptr && xml->getTagName().equalsIgnoreCase (valueTreeState.state.getType().toString()))
-        valueTreeState.replaceState (juce::ValueTree::fromXml (*xml));
+    // Installed as a host's state is, so a damaged Default passes the same
+    // checks; decoding first refuses hostile markup before the full parse.
+    if (decodeStateBlock (data) != nullptr)
+        setStateInformation (data.getData(), static_cast<int> (data.getSize()));
 
     // The slots receive the state even when the file held no usable block.
     getStateInformation (stateSlotA);

@@ -28,6 +28,14 @@ void set (PluginProcessor& processor, const juce::String& id, float value)
 }
 
 template <typename Sample>
+void fillWithNoise (juce::AudioBuffer<Sample>& buffer, juce::Random& random)
+{
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            buffer.setSample (channel, i, static_cast<Sample> (random.nextDouble() - 0.5));
+}
+
+template <typename Sample>
 int allocationsWhileProcessing (const Mode& mode)
 {
     constexpr int blockSize = 512;
@@ -47,11 +55,7 @@ int allocationsWhileProcessing (const Mode& mode)
     juce::MidiBuffer midi;
     juce::Random random (3);
     const auto fill = [&]
-    {
-        for (int channel = 0; channel < 2; ++channel)
-            for (int i = 0; i < blockSize; ++i)
-                buffer.setSample (channel, i, static_cast<Sample> (random.nextDouble() - 0.5));
-    };
+    { fillWithNoise (buffer, random); };
 
     for (int warmUp = 0; warmUp < 4; ++warmUp)
     {
@@ -80,4 +84,30 @@ TEST (AudioThreadAllocation, SteadyStateBlocksAllocateNothing)
         EXPECT_EQ (allocationsWhileProcessing<double> (mode), 0) << mode.name << ", 64-bit";
         EXPECT_EQ (allocationsWhileProcessing<float> (mode), 0) << mode.name << ", 32-bit";
     }
+}
+
+TEST (AudioThreadAllocation, FirstBlocksAndStagesSwitchedOnLaterAllocateNothing)
+{
+    constexpr int blockSize = 512;
+    PluginProcessor processor;
+    set (processor, clipperSwitchId, 1.0f);
+    processor.prepareToPlay (44100.0, blockSize);
+
+    juce::AudioBuffer<double> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    juce::Random random (5);
+    const auto allocationsForNoise = [&]
+    {
+        fillWithNoise (buffer, random);
+        ScopedAllocationCounter counter;
+        processor.processBlock (buffer, midi);
+        return counter.getCount();
+    };
+
+    EXPECT_EQ (allocationsForNoise(), 0) << "first block";
+
+    // Stages that were off until now get their first blocks here.
+    set (processor, o2SwitchId, 1.0f);
+    set (processor, deltaId, 1.0f);
+    EXPECT_EQ (allocationsForNoise(), 0) << "first block with O2 and Delta";
 }

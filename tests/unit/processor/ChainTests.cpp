@@ -142,6 +142,25 @@ TEST (Chain, HostBypassDelaysByTheOversamplingLatencyOnly)
     }
 }
 
+TEST (Chain, HostBypassFollowsAnOversamplingChangeMadeWhileBypassed)
+{
+    constexpr int impulseAt = 100;
+    juce::dsp::Oversampling<double> hdAt44k (2, 3, juce::dsp::Oversampling<double>::filterHalfBandFIREquiripple, true, false);
+    ProcessorRig rig;
+    rig.set ({ { osId, 1.0f }, { osTypeId, 0.0f } });
+    rig.prepare (sampleRate, blockSize);
+    rig.prepare (sampleRate, blockSize);
+
+    // The host keeps bypassing while the mode changes from VINT. to HD.
+    auto block = silence (blockSize);
+    rig.processor.processBlockBypassed (block, rig.midi);
+    rig.set (osTypeId, 2.0f);
+
+    block = impulse (blockSize, impulseAt);
+    rig.processor.processBlockBypassed (block, rig.midi);
+    EXPECT_EQ (firstNonZero (block), impulseAt + 2 * static_cast<int> (hdAt44k.getLatencyInSamples()));
+}
+
 TEST (Chain, FirstBlockFadesIn)
 {
     ProcessorRig rig;

@@ -122,6 +122,22 @@ TEST_F (Metering, BurstHoldsUntilItsChannelsHoldTimerThenFalls)
     EXPECT_EQ (level (Globals::input, Globals::peak, 0), heldLeft);
 }
 
+TEST_F (Metering, RecordsFallWhileTheHostBypasses)
+{
+    play (burst);
+    processor.timerCallback (leftHoldTimer);
+    rig.processSilence();
+
+    auto block = silence (blockSize);
+    for (int i = 0; i < 40; ++i)
+    {
+        processor.timerCallback (PluginProcessor::meterTimer);
+        processor.processBlockBypassed (block, rig.midi);
+    }
+
+    EXPECT_EQ (level (Globals::input, Globals::peak, 0), floorDb);
+}
+
 TEST_F (Metering, LeftOnlySineLeavesTheRightRecordsAtTheirFloors)
 {
     // The fast records fall to a lower level over 4 ticks.

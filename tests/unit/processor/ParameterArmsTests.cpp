@@ -190,3 +190,24 @@ TEST_F (ParameterArms, SweetSetsTheThreeModules)
         expectSameShelf (*processor.moduleStereo, *stereo);
     }
 }
+
+TEST_F (ParameterArms, SweetWidthScalesTheSkewedProportionBeforeRounding)
+{
+    struct Case
+    {
+        float sweet, width;
+    };
+
+    // 100 times the double proportion, rounded to float once: a float
+    // proportion scaled in float lands one step off at these settings.
+    for (const auto& c : { Case { 12.6f, 8.03804684f }, Case { 29.7f, 18.0663509f } })
+    {
+        change ({ { sweetId, c.sweet }, { sweetFineId, 0.0f } });
+        const auto mid = referenceModule ("k720ModuleMid", { { 33, 1.0f }, { 34, 0.0f }, { 35, 0.0f }, { 36, 4.0f }, { 37, 0.0f }, { 38, c.width }, { 39, 1.0f } });
+        const auto actual = processor.moduleMid->getHighBandSetting();
+        const auto expected = mid->getHighBandSetting();
+        EXPECT_EQ (actual.levelDb, expected.levelDb) << "Sweet " << c.sweet;
+        EXPECT_EQ (actual.frequency, expected.frequency) << "Sweet " << c.sweet;
+        EXPECT_EQ (actual.q, expected.q) << "Sweet " << c.sweet;
+    }
+}

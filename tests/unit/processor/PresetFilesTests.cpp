@@ -314,6 +314,7 @@ std::vector<BadFile> badFiles()
         { "DocumentType.K72Preset", rawBlock ("<!DOCTYPE K72 [<!ENTITY n \"x\">]><K72><EXTRA id=\"zr_k72_presetname\" value=\"&n;\"/></K72>"), true, false },
         { "Huge.K72Preset", rawBlock ("<K72/>", juce::String::repeatedString (" ", 2 << 20)), false, false },
         { "OtherRoot.K72Preset", rawBlock (otherRoot, "trailing bytes"), true, true },
+        { "NotANumber.K72Preset", encode ("<K72><PARAM id=\"zr_k72_mix_sldr\" value=\"nan\"/></K72>"), true, true },
     };
 }
 
