@@ -18,8 +18,6 @@ public:
 
     double getCurrentValue() const noexcept { return smoother.getCurrentValue(); }
     double getPublishedValue() const noexcept { return published.load (std::memory_order_relaxed); }
-    bool isFalling() const noexcept { return smoother.isSmoothing(); }
-    double getTargetValue() const noexcept { return smoother.getTargetValue(); }
 
 private:
     void publish() noexcept { published.store (smoother.getCurrentValue(), std::memory_order_relaxed); }

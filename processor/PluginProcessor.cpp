@@ -83,8 +83,7 @@ void PluginProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
 {
     sampleRate = newSampleRate;
     blockSize = maximumBlockSize;
-    const auto* input = getBus (true, 0);
-    numChannels = input != nullptr ? input->getNumberOfChannels() : 0;
+    numChannels = getMainBusChannels (true);
     const juce::dsp::ProcessSpec spec { sampleRate, static_cast<juce::uint32> (blockSize), static_cast<juce::uint32> (numChannels) };
 
     prepareOversampling (spec);

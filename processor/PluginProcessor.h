@@ -60,6 +60,9 @@ struct ParameterMirrors
     std::atomic<float> clipKnee { 0.0f };
     // Above GR's range on purpose (clamped to 1.0 by JUCE); never written again.
     std::atomic<float> gainReduction { 5.0f };
+
+    // A switch counts as on whenever its value is not 0.
+    static bool isOn (const std::atomic<float>& mirror) noexcept { return mirror.load() != 0.0f; }
 };
 
 class PluginProcessor : public juce::AudioProcessor,
@@ -176,8 +179,9 @@ public:
     static constexpr int numOversamplingFactors = 4;
     std::unique_ptr<SmoothDelayLine> latencyDelay;
     std::unique_ptr<SmoothDelayLine> bypassDelay;
-    std::array<std::unique_ptr<juce::dsp::Oversampling<double>>, numOversamplingFactors> oversamplersA;
-    std::array<std::unique_ptr<juce::dsp::Oversampling<double>>, numOversamplingFactors> oversamplersB;
+    using OversamplerSet = std::array<std::unique_ptr<juce::dsp::Oversampling<double>>, numOversamplingFactors>;
+    OversamplerSet oversamplersA;
+    OversamplerSet oversamplersB;
     int oversamplingIndex { 0 };
     std::unique_ptr<OverSampling> vintageOversamplerA;
     juce::AudioBuffer<double> vintageBufferA;
@@ -261,6 +265,9 @@ private:
     void processFirstSaturationOversampled (juce::AudioBuffer<double>& buffer);
     void processSatStage (juce::AudioBuffer<double>& buffer);
     void processSatStageOversampled (juce::AudioBuffer<double>& buffer);
+    void processPairOversampled (juce::AudioBuffer<double>& buffer, OversamplerSet& oversamplers, OverSampling& vintage,
+                                 juce::AudioBuffer<double>& vintageBuffer, K_531& first, K_531& second, double makeupGain);
+    int getMainBusChannels (bool isInput) const;
     void processO2 (juce::AudioBuffer<double>& buffer);
     static void invertPolarity (juce::AudioBuffer<double>& buffer);
 

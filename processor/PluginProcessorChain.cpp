@@ -14,7 +14,7 @@ constexpr int moduleStage = 2;
 constexpr int o2Stage = 3;
 constexpr int satStage = 5;
 
-bool isOn (const std::atomic<float>& mirror) { return mirror.load() != 0.0f; }
+constexpr auto isOn = ParameterMirrors::isOn;
 
 // Two stages per sample, channel by channel, in sample order.
 void tickPair (K_531& first, K_531& second, juce::dsp::AudioBlock<double> block)
@@ -108,11 +108,7 @@ void PluginProcessor::processCore (juce::AudioBuffer<double>& buffer, juce::Midi
     processChain (buffer, midi);
 
     measureOutput (buffer);
-    const auto* input = getBus (true, 0);
-    const auto* output = getBus (false, 0);
-    loudnessMeter->process (buffer,
-                            input != nullptr ? input->getNumberOfChannels() : 0,
-                            output != nullptr ? output->getNumberOfChannels() : 0);
+    loudnessMeter->process (buffer, getMainBusChannels (true), getMainBusChannels (false));
 }
 
 void PluginProcessor::processChain (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
@@ -225,24 +221,7 @@ void PluginProcessor::processFirstSaturation (juce::AudioBuffer<double>& buffer)
 
 void PluginProcessor::processFirstSaturationOversampled (juce::AudioBuffer<double>& buffer)
 {
-    const auto type = static_cast<int> (mirrors.osType.load());
-
-    if (type == 1 || type == 2)
-    {
-        auto& oversampler = *oversamplersA[static_cast<size_t> (oversamplingIndex)];
-        juce::dsp::AudioBlock<double> block (buffer);
-        tickPair (*firstSatB, *firstSatA, oversampler.processSamplesUp (block));
-        oversampler.processSamplesDown (block);
-        buffer.applyGain (makeupGain (firstSatMakeupDb));
-    }
-    else if (type == 0)
-    {
-        // The 2x buffer always spans the prepared block, so the stages' ramps
-        // advance by the full prepared length every block.
-        vintageOversamplerA->process (buffer, vintageBufferA);
-        processFirstSaturation (vintageBufferA);
-        vintageOversamplerA->decimator (buffer, vintageBufferA);
-    }
+    processPairOversampled (buffer, oversamplersA, *vintageOversamplerA, vintageBufferA, *firstSatB, *firstSatA, makeupGain (firstSatMakeupDb));
 }
 
 void PluginProcessor::processSatStage (juce::AudioBuffer<double>& buffer)
@@ -252,21 +231,39 @@ void PluginProcessor::processSatStage (juce::AudioBuffer<double>& buffer)
 
 void PluginProcessor::processSatStageOversampled (juce::AudioBuffer<double>& buffer)
 {
+    processPairOversampled (buffer, oversamplersB, *vintageOversamplerB, vintageBufferB, *satA, *satB, 1.0);
+}
+
+// INT. and HD run the pair inside JUCE's oversampler and apply the make-up at
+// the base rate; VINT. runs pair and make-up at its own 2x rate.
+void PluginProcessor::processPairOversampled (juce::AudioBuffer<double>& buffer, OversamplerSet& oversamplers, OverSampling& vintage,
+                                              juce::AudioBuffer<double>& vintageBuffer, K_531& first, K_531& second, double makeupGain)
+{
     const auto type = static_cast<int> (mirrors.osType.load());
 
     if (type == 1 || type == 2)
     {
-        auto& oversampler = *oversamplersB[static_cast<size_t> (oversamplingIndex)];
+        auto& oversampler = *oversamplers[static_cast<size_t> (oversamplingIndex)];
         juce::dsp::AudioBlock<double> block (buffer);
-        tickPair (*satA, *satB, oversampler.processSamplesUp (block));
+        tickPair (first, second, oversampler.processSamplesUp (block));
         oversampler.processSamplesDown (block);
+        buffer.applyGain (makeupGain);
     }
     else if (type == 0)
     {
-        vintageOversamplerB->process (buffer, vintageBufferB);
-        processSatStage (vintageBufferB);
-        vintageOversamplerB->decimator (buffer, vintageBufferB);
+        // The 2x buffer always spans the prepared block, so the stages' ramps
+        // advance by the full prepared length every block.
+        vintage.process (buffer, vintageBuffer);
+        tickPair (first, second, juce::dsp::AudioBlock<double> (vintageBuffer));
+        vintageBuffer.applyGain (makeupGain);
+        vintage.decimator (buffer, vintageBuffer);
     }
+}
+
+int PluginProcessor::getMainBusChannels (bool isInput) const
+{
+    const auto* bus = getBus (isInput, 0);
+    return bus != nullptr ? bus->getNumberOfChannels() : 0;
 }
 
 void PluginProcessor::processO2 (juce::AudioBuffer<double>& buffer)

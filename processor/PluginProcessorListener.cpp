@@ -98,7 +98,7 @@ bool changesLatency (int parameter)
     return parameter == bypassArm || parameter == osTypeArm || parameter == osArm || parameter == clipperSwitchArm;
 }
 
-bool isOn (const std::atomic<float>& mirror) { return mirror.load() != 0.0f; }
+constexpr auto isOn = ParameterMirrors::isOn;
 
 // dB to gain in single precision, as the gains have always been computed; at
 // or below -100 dB the gain is exactly 0.

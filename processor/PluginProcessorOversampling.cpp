@@ -31,8 +31,7 @@ void PluginProcessor::createOversamplers()
     vintageOversamplerA = std::make_unique<OverSampling>();
     vintageOversamplerB = std::make_unique<OverSampling>();
 
-    const auto* input = getBus (true, 0);
-    const auto channels = input != nullptr ? input->getNumberOfChannels() : 0;
+    const auto channels = getMainBusChannels (true);
 
     for (int k = 0; k < numOversamplingFactors; ++k)
     {
@@ -65,8 +64,7 @@ void PluginProcessor::prepareOversampling (const juce::dsp::ProcessSpec& spec)
         delay->setRampTime (settledRampSeconds);
     }
 
-    const auto* input = getBus (true, 0);
-    const auto inputChannels = static_cast<size_t> (input != nullptr ? input->getNumberOfChannels() : 0);
+    const auto inputChannels = static_cast<size_t> (getMainBusChannels (true));
     const auto current = static_cast<size_t> (oversamplingIndex);
     oversamplersA[current]->numChannels = inputChannels;
     oversamplersB[current]->numChannels = inputChannels;
@@ -90,7 +88,7 @@ void PluginProcessor::prepareOversampling (const juce::dsp::ProcessSpec& spec)
 
 int PluginProcessor::chooseOversamplingIndex() const
 {
-    if (mirrors.osSwitch.load() == 0.0f)
+    if (! ParameterMirrors::isOn (mirrors.osSwitch))
         return 0;
 
     const auto type = mirrors.osType.load();
@@ -114,7 +112,7 @@ int PluginProcessor::chooseOversamplingIndex() const
 
 int PluginProcessor::computeOversamplingLatency (int index) const
 {
-    if (mirrors.osSwitch.load() == 0.0f)
+    if (! ParameterMirrors::isOn (mirrors.osSwitch))
         return 0;
 
     const auto type = mirrors.osType.load();
@@ -145,11 +143,11 @@ void PluginProcessor::reportLatency()
 {
     auto latency = 0;
 
-    if (mirrors.bypass.load() == 0.0f)
+    if (! ParameterMirrors::isOn (mirrors.bypass))
     {
         latency = computeOversamplingLatency (chooseOversamplingIndex());
 
-        if (mirrors.clipSwitch.load() != 0.0f)
+        if (ParameterMirrors::isOn (mirrors.clipSwitch))
         {
             const auto& clipOversampler = *clipper->oversamplers[static_cast<size_t> (clipper->oversamplerIndex.load())];
             latency += static_cast<int> (clipOversampler.getLatencyInSamples());
@@ -164,6 +162,6 @@ void PluginProcessor::reportLatency()
 // reported latency drops to 0.
 void PluginProcessor::onOversamplingChanged()
 {
-    if (mirrors.bypass.load() == 0.0f)
+    if (! ParameterMirrors::isOn (mirrors.bypass))
         updateLatency();
 }
