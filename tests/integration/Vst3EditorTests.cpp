@@ -1,0 +1,82 @@
+#include "ToolRun.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+// The editor in a real window through the built module, as a host opens it.
+// These need a display; the test command runs them under Xvfb.
+class Vst3Editor : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (std::getenv ("DISPLAY") == nullptr)
+            GTEST_SKIP() << "no display: run under xvfb-run (tools/test.sh does)";
+    }
+
+    ToolRun screenshot (const juce::StringArray& arguments) const
+    {
+        juce::StringArray all ("--screenshot=" + picture.getFile().getFullPathName());
+        all.addArray (arguments);
+        return ToolRun::of (BuiltFiles::host(), BuiltFiles::vst3Bundle(), all);
+    }
+
+    juce::Image loadPicture() const
+    {
+        juce::FileInputStream stream (picture.getFile());
+        return juce::PNGImageFormat().decodeImage (stream);
+    }
+
+    // A painted editor is more than one flat colour.
+    static int countDistinctColours (const juce::Image& image)
+    {
+        std::set<juce::uint32> colours;
+
+        for (int y = 0; y < image.getHeight(); y += 7)
+            for (int x = 0; x < image.getWidth(); x += 7)
+                colours.insert (image.getPixelAt (x, y).getARGB());
+
+        return static_cast<int> (colours.size());
+    }
+
+    static juce::String screenshotLineOf (const ToolRun& run)
+    {
+        const auto lines = run.linesStartingWith ("screenshot");
+        return lines.isEmpty() ? juce::String() : lines[0];
+    }
+
+    juce::TemporaryFile picture { ".png" };
+};
+
+TEST_F (Vst3Editor, OpensPaintsAndClosesInARealWindow)
+{
+    const auto run = screenshot ({});
+
+    ASSERT_EQ (run.exitCode, 0) << run.lines.joinIntoString ("\n");
+    const auto image = loadPicture();
+    ASSERT_TRUE (image.isValid());
+    EXPECT_TRUE (screenshotLineOf (run).endsWith ("width " + juce::String (image.getWidth()) + " height " + juce::String (image.getHeight())));
+    EXPECT_GT (countDistinctColours (image), 20);
+}
+
+TEST_F (Vst3Editor, OpensAndClosesTenTimesWhileAudioRunsOnAnotherThread)
+{
+    const auto run = screenshot ({ "--editor-cycles=10", "--editor-wait=300", "--signal=noise", "--seconds=1" });
+
+    ASSERT_EQ (run.exitCode, 0) << run.lines.joinIntoString ("\n");
+    EXPECT_TRUE (loadPicture().isValid());
+}
+
+TEST_F (Vst3Editor, TwoInstancesShowTheirEditorsAtOnce)
+{
+    const auto run = screenshot ({ "--editor-instances=2", "--editor-wait=500" });
+
+    ASSERT_EQ (run.exitCode, 0) << run.lines.joinIntoString ("\n");
+    EXPECT_GT (countDistinctColours (loadPicture()), 20);
+}
+} // namespace
