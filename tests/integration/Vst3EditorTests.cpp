@@ -64,6 +64,25 @@ TEST_F (Vst3Editor, OpensPaintsAndClosesInARealWindow)
     EXPECT_GT (countDistinctColours (image), 20);
 }
 
+TEST_F (Vst3Editor, OpensAtTheBaseSizeAndResizesKeepingItsAspect)
+{
+    struct Case
+    {
+        const char* requested;
+        int width, height;
+    };
+
+    for (const auto& [requested, width, height] : { Case { "0x0", 514, 552 }, Case { "1028x1104", 1028, 1104 } })
+    {
+        const auto run = screenshot ({ juce::String ("--editor-size=") + requested, "--editor-wait=300" });
+
+        ASSERT_EQ (run.exitCode, 0) << run.lines.joinIntoString ("\n");
+        EXPECT_TRUE (screenshotLineOf (run).endsWith ("width " + juce::String (width) + " height " + juce::String (height)))
+            << screenshotLineOf (run);
+        EXPECT_EQ (loadPicture().getBounds(), juce::Rectangle<int> (width, height));
+    }
+}
+
 TEST_F (Vst3Editor, OpensAndClosesTenTimesWhileAudioRunsOnAnotherThread)
 {
     const auto run = screenshot ({ "--editor-cycles=10", "--editor-wait=300", "--signal=noise", "--seconds=1" });

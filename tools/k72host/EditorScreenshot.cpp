@@ -22,6 +22,8 @@ public:
     void closeButtonPressed() override { }
 };
 
+constexpr int attachMilliseconds = 100;
+
 int ignoreXError (::Display*, XErrorEvent*)
 {
     return 0;
@@ -114,9 +116,6 @@ Result take (const std::vector<juce::AudioProcessor*>& processors, const juce::F
 
         if (editors.back() == nullptr)
             juce::ConsoleApplication::fail ("the plug-in has no editor");
-
-        if (! requestedSize.isEmpty())
-            editors.back()->setSize (requestedSize.getWidth(), requestedSize.getHeight());
     }
 
     Result result;
@@ -128,7 +127,16 @@ Result take (const std::vector<juce::AudioProcessor*>& processors, const juce::F
         for (auto& editor : editors)
         {
             windows.push_back (std::make_unique<EditorWindow> (*editor, left));
-            left += windows.back()->getWidth();
+            left += juce::jmax (windows.back()->getWidth(), requestedSize.getWidth());
+        }
+
+        // A VST3 view takes a new size only once it is attached to its window.
+        if (! requestedSize.isEmpty())
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (attachMilliseconds);
+
+            for (auto& editor : editors)
+                editor->setSize (requestedSize.getWidth(), requestedSize.getHeight());
         }
 
         juce::MessageManager::getInstance()->runDispatchLoopUntil (settleMilliseconds);
