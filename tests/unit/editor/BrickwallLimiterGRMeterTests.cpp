@@ -75,7 +75,7 @@ TEST (GainReductionMeter, DrawsTheNumberInLimeGreenShiftedRightOfTheMiddle)
     meter.setSize (104, 34);
     meter.timerCallback (Meters::BrickwallLimiterGRMeter::pollTimer);
 
-    const auto image = paintToImage (meter);
+    const auto image = paint (meter);
     savePicture (image, "gain-reduction-meter");
 
     auto greenPixels = 0;

@@ -225,7 +225,7 @@ TEST_F (GridMeterGUITest, DrawsTheReadOutsAndATransformerThatGlowsWithTheOutput)
     panel.setSize (450, 570);
     panel.timerCallback (GridMeterGUI::readOutTimer);
 
-    const auto quiet = paintToImage (panel);
+    const auto quiet = paint (panel);
     savePicture (quiet, "level-panel-quiet");
 
     // RMS input left at (20, 465) of the 514 x 552 read-out grid.
@@ -238,9 +238,9 @@ TEST_F (GridMeterGUITest, DrawsTheReadOutsAndATransformerThatGlowsWithTheOutput)
     rig.set (mainOutId, 12.0f);
     rig.processSilence();
     rig.processBlock (block);
-    paintToImage (panel);
+    paint (panel);
     panel.timerCallback (GridMeterGUI::glowTimer);
-    const auto loud = paintToImage (panel);
+    const auto loud = paint (panel);
     savePicture (loud, "level-panel-loud");
 
     const juce::Rectangle<int> transformer { 96, 50, 258, 412 };

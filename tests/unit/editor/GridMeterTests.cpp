@@ -64,7 +64,7 @@ TEST_P (GridMeterFrames, PaintsTheFramesOfItsSources)
                            { return c.peak; } };
     meter.setSize (46, 370);
 
-    EXPECT_EQ (countDifferentPixels (paintToImage (meter), expectedMeter (c.levelFrame, c.peakFrame)), 0) << c.why;
+    EXPECT_EQ (countDifferentPixels (paint (meter), expectedMeter (c.levelFrame, c.peakFrame)), 0) << c.why;
 }
 
 INSTANTIATE_TEST_SUITE_P (Levels, GridMeterFrames,
