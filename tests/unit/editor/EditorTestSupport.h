@@ -8,9 +8,9 @@
 #include <map>
 #include <tuple>
 
-// Helpers for drawing tests of the look-and-feels: synthetic filmstrips whose
-// frames each carry their index in their colour, painting a component into an
-// image, and mouse events to hand to mouse listeners.
+// Helpers for editor tests: synthetic filmstrips whose frames each carry their
+// index in their colour, painting a component into an image, mouse events to
+// hand to mouse listeners, running the message loop and counting repaints.
 namespace EditorTestSupport
 {
 // Frame i is filled with this opaque colour, so a pixel names the frame drawn.
@@ -93,12 +93,6 @@ inline bool hasDisplay()
     return std::getenv ("DISPLAY") != nullptr && juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
 }
 
-// Lets timers, asynchronous clicks and attachment updates run.
-inline void runMessageLoop (int milliseconds = 20)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
-
 // Sets the keys that JUCE reports as held, and lets them all go at the end.
 class HeldKeys
 {
@@ -128,6 +122,61 @@ inline void closeDialogs (const juce::String& title)
     for (auto* dialog : findDialogs (title))
         dialog->exitModalState (0);
 
-    runMessageLoop (50);
+    for (int i = 0; i < 10; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+}
+
+// Lets the message loop deliver what is pending: asynchronous notifications,
+// clicks posted by triggerClick, item actions and timers.
+inline void pumpMessages (int iterations = 5)
+{
+    for (int i = 0; i < iterations; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+}
+
+// JUCE hands every repaint request of a visible component to the component's
+// cached image first; this one only counts them and lets none through.
+struct RepaintCount : public juce::CachedComponentImage
+{
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { return count(); }
+    bool invalidate (const juce::Rectangle<int>&) override { return count(); }
+    void releaseResources() override {}
+
+    bool count()
+    {
+        ++requests;
+        return false;
+    }
+
+    int requests { 0 };
+};
+
+// The component owns the counter, which stays installed until the component
+// goes; read and reset its requests through the returned reference.
+inline RepaintCount& countRepaints (juce::Component& component)
+{
+    auto* counter = new RepaintCount();
+    component.setVisible (true);
+    component.setCachedComponentImage (counter);
+    // Installing it asks for a repaint of its own.
+    counter->requests = 0;
+    return *counter;
+}
+
+// Writes a picture for a person to look at into the folder named by the
+// environment variable K72_TEST_PICTURES; without it, writes nothing.
+inline void savePicture (const juce::Image& image, const juce::String& name)
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("K72_TEST_PICTURES", {});
+
+    if (folder.isEmpty())
+        return;
+
+    const auto file = juce::File (folder).getChildFile (name + ".png");
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out { file };
+    juce::PNGImageFormat().writeImageToStream (image, out);
 }
 } // namespace EditorTestSupport

@@ -193,7 +193,7 @@ TEST_F (EditorWindow, MissingGuideShowsTheWarningDialog)
     for (int itemId = 3; itemId <= 9; ++itemId)
     {
         editor->handleMenuResult (itemId);
-        runMessageLoop();
+        pumpMessages();
         EXPECT_EQ (findDialogs ("WARNING").size(), 1) << itemId;
         closeDialogs ("WARNING");
     }
@@ -285,7 +285,7 @@ TEST_F (EditorWindow, SetDefaultSizeSaysSoWhenItCannotStoreTheSize)
     ASSERT_TRUE (defaultPresetFile().deleteFile());
     const auto editor = openEditor();
     editor->handleMenuResult (PluginEditor::setDefaultSizeItem);
-    runMessageLoop();
+    pumpMessages();
 
     EXPECT_EQ (findDialogs ("Set Default Size").size(), 1);
     closeDialogs ("Set Default Size");

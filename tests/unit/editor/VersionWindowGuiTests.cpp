@@ -1,4 +1,5 @@
 #include "editor/VersionWindowGui.h"
+#include "unit/editor/EditorTestSupport.h"
 #include "unit/processor/ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -89,9 +90,6 @@ TEST_F (AboutOverlay, PaintsLogoAndTextOnADarkPanel)
             brightInText += picture.getPixelAt (x, y).getBrightness() > 0.8f ? 1 : 0;
 
     EXPECT_GT (brightInText, 200);
-
-    juce::FileOutputStream out (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("k72-about-overlay.png"));
-    if (out.openedOk())
-        juce::PNGImageFormat().writeImageToStream (picture, out);
+    EditorTestSupport::savePicture (picture, "about-overlay");
 }
 } // namespace
