@@ -1,6 +1,10 @@
 #pragma once
 
+#include "editor/BrickwallLimiterGRMeter.h"
 #include "editor/ButtonLAF.h"
+#include "editor/CrossMovement.h"
+#include "editor/GridMeterGUI.h"
+#include "editor/SliderLAF.h"
 #include "processor/PluginProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -29,6 +33,7 @@ public:
     explicit PluginGUI (PluginProcessor& processorToEdit);
     ~PluginGUI() override;
 
+    void mouseDown (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent&) override { }
     void paint (juce::Graphics&) override { }
     void paintOverChildren (juce::Graphics&) override { }
@@ -48,6 +53,8 @@ public:
     // The level panel's area, which the page timer repaints.
     juce::Rectangle<int> getLevelPanelRepaintArea() const;
 
+    LAFs::SliderLAF* getKnobLAFForParameter (const juce::String& parameterId);
+
     // Every control the page holds, for tests and the host's parameter lookup.
     struct Controls;
     Controls getControls();
@@ -56,21 +63,49 @@ private:
     void setScaledBounds (float x, float y, float w, float h, juce::Component& component);
     void placeButton (float x, float y, float w, float h, juce::Button& button, LAFs::ButtonLAF& laf,
                       float imageWidth = 0.0f, float imageHeight = 0.0f, float centreX = 0.0f, float centreY = 0.0f);
+    void placeKnob (float x, float y, float w, float h, juce::Slider& knob, LAFs::SliderLAF& laf, int style);
+    void setupKnob (juce::Slider& knob, LAFs::SliderLAF& laf);
     void setupToggleButton (juce::Button& button, LAFs::ButtonLAF& laf, bool runClickAction = false);
     void updateSaturationPositionButtons();
     void switchStateSlot (bool slotBActive);
     void followChannelCount();
+    void disableStageIfGestureHeld (juce::Slider& knob, const juce::String& parameterId);
+    void enableStageIfGestureReleased (juce::Slider& knob, const juce::String& parameterId);
+    void resetToDefaultOnAltClick (const juce::String& pressedName);
+    juce::Slider* getKnobForParameter (const juce::String& parameterId);
+
+    // The knob look-and-feel's styles, one per picture.
+    enum KnobStyle
+    {
+        outGainStyle = 1,
+        inGainStyle = 2,
+        saturationStyle = 3,
+        oomphStyle = 4,
+        poomphStyle = 5,
+        sweetStyle = 6,
+        mixStyle = 8,
+        thresholdStyle = 9,
+        selectorStyle = 10,
+        clipOutStyle = 11,
+        smoothingStyle = 12,
+        fineStyle = 13,
+        kneeStyle = 14
+    };
 
     using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
 
     struct Attachments
     {
         std::vector<std::unique_ptr<ButtonAttachment>> buttons;
+        std::vector<std::unique_ptr<SliderAttachment>> knobs;
     };
 
     Attachments createAttachments();
 
     PluginProcessor& pluginProcessor;
+    Meters::BrickwallLimiterGRMeter grMeter;
+    GridMeterGUI levelMeters;
 
     LAFs::ButtonLAF o2ButtonLAF { 3, false, false };
     LAFs::ButtonLAF oomphButtonLAF { 2, false, false };
@@ -91,9 +126,43 @@ private:
     LAFs::ButtonLAF sizeButtonLAF { 27, false, true };
     LAFs::ButtonLAF dualMonoButtonLAF { 14, false, false };
 
+    LAFs::SliderLAF mainOutKnobLAF { outGainStyle, false };
+    LAFs::SliderLAF saturationKnobLAF { saturationStyle, false };
+    LAFs::SliderLAF gainInKnobLAF { inGainStyle, false };
+    LAFs::SliderLAF oomphKnobLAF { oomphStyle, false };
+    LAFs::SliderLAF oomphAttnKnobLAF { smoothingStyle, false };
+    LAFs::SliderLAF poomphKnobLAF { poomphStyle, false };
+    LAFs::SliderLAF poomphAttnKnobLAF { smoothingStyle, false };
+    LAFs::SliderLAF mixKnobLAF { mixStyle, false };
+    LAFs::SliderLAF o2KnobLAF { fineStyle, false };
+    LAFs::SliderLAF sweetKnobLAF { sweetStyle, false };
+    LAFs::SliderLAF sweetFineKnobLAF { fineStyle, false };
+    LAFs::SliderLAF clipperKnobLAF { thresholdStyle, false };
+    LAFs::SliderLAF clipOutKnobLAF { clipOutStyle, false };
+    LAFs::SliderLAF osTypeSelectorLAF { selectorStyle, true };
+
     juce::ToggleButton infoDumpButton, o2Button, oomphButton, poomphButton, sweetButton, bypassButton, abSwitchButton,
         abCopyButton, phaseButton, deltaButton, osButton, satInButton, satOutButton, satPosButton, routingButton,
         modButton, clipperButton, sizeButton, dualMonoButton;
+
+    juce::Slider mainOutKnob { mainOutId };
+    juce::Slider saturationKnob { saturationId };
+    juce::Slider gainInKnob { gainInId };
+    juce::Slider oomphKnob { oomphId };
+    juce::Slider oomphAttnKnob { oomphSmoothingId };
+    juce::Slider poomphKnob { poomphId };
+    juce::Slider poomphAttnKnob { poomphSmoothingId };
+    juce::Slider mixKnob { mixId };
+    juce::Slider o2Knob { o2Id };
+    juce::Slider sweetKnob { sweetId };
+    juce::Slider sweetFineKnob { sweetFineId };
+    juce::Slider clipperKnob { clipperId };
+    juce::Slider clipOutKnob { clipperOutGainId };
+    juce::Slider osTypeSelector { osTypeId };
+    LAFs::SliderLAF clipKneeKnobLAF { kneeStyle, false };
+    juce::Slider clipKneeKnob { clipKneeId };
+
+    CrossMovement gainLink { gainInKnob, mainOutKnob };
 
     const Attachments attachments { createAttachments() };
 
@@ -104,4 +173,8 @@ struct PluginGUI::Controls
 {
     juce::ToggleButton &infoDump, &o2, &oomph, &poomph, &sweet, &bypass, &abSwitch, &abCopy, &phase, &delta, &os, &satIn,
         &satOut, &satPos, &routing, &mod, &clipper, &size, &dualMono;
+    juce::Slider &mainOut, &saturation, &gainIn, &oomphKnob, &oomphAttn, &poomphKnob, &poomphAttn, &mix, &o2Knob,
+        &sweetKnob, &sweetFine, &clipperKnob, &clipOut, &osType, &clipKnee;
+    Meters::BrickwallLimiterGRMeter& grMeter;
+    GridMeterGUI& levelMeters;
 };

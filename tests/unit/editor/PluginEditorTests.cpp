@@ -370,11 +370,9 @@ TEST_F (EditorWindow, KnobsReportTheirParameterButtonsReportNone)
     const auto editor = openEditor();
     auto controls = editor->getMainPage().getControls();
 
-    juce::Slider gainIn (gainInId), clipKnee (clipKneeId);
-
-    EXPECT_EQ (editor->getControlParameterIndex (gainIn),
+    EXPECT_EQ (editor->getControlParameterIndex (controls.gainIn),
                ProcessorTestSupport::parameter (*processor, gainInId).getParameterIndex());
-    EXPECT_EQ (editor->getControlParameterIndex (clipKnee),
+    EXPECT_EQ (editor->getControlParameterIndex (controls.clipKnee),
                ProcessorTestSupport::parameter (*processor, clipKneeId).getParameterIndex());
     EXPECT_EQ (editor->getControlParameterIndex (controls.bypass), -1);
     EXPECT_EQ (editor->getControlParameterIndex (editor->getMenuButton()), -1);
