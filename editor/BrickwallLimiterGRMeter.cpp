@@ -1,5 +1,7 @@
 #include "editor/BrickwallLimiterGRMeter.h"
 
+#include "editor/Filmstrip.h"
+
 #include <BinaryData.h>
 
 #include <cmath>
@@ -31,15 +33,7 @@ BrickwallLimiterGRMeter::BrickwallLimiterGRMeter (MeterValueSource valueSourceTo
 {
     displayedValue.reset (rampRate, rampSeconds);
 
-    const auto picture = juce::ImageCache::getFromMemory (BinaryData::ICON_21_LMTR_GR_png, BinaryData::ICON_21_LMTR_GR_pngSize);
-
-    if (picture.isValid())
-    {
-        const auto height = picture.getHeight() / frameCount;
-
-        for (int i = 0; i < frameCount; ++i)
-            frames.add (picture.getClippedImage ({ 0, i * height, picture.getWidth(), height }));
-    }
+    frames = LAFs::cutFilmstrip (LAFs::loadPicture ({ BinaryData::ICON_21_LMTR_GR_png, BinaryData::ICON_21_LMTR_GR_pngSize }), frameCount);
 
     startTimer (pollTimer, pollTimerMilliseconds);
 }

@@ -1,5 +1,7 @@
 #include "editor/GridMeterGUI.h"
 
+#include "editor/Filmstrip.h"
+
 #include <BinaryData.h>
 
 #include <cmath>
@@ -30,8 +32,6 @@ int scaled (int value, int size, float designSize)
 {
     return static_cast<int> (static_cast<float> (value * size) / designSize);
 }
-
-juce::Image loadPicture (const char* data, int size) { return juce::ImageCache::getFromMemory (data, size); }
 } // namespace
 
 GridMeterGUI::GridMeterGUI (PluginProcessor& pluginProcessor, LevelGetter levelGetter) :
@@ -40,9 +40,9 @@ GridMeterGUI::GridMeterGUI (PluginProcessor& pluginProcessor, LevelGetter levelG
     inputMeter (levelSource (Globals::input), peakSource (Globals::input)),
     outputMeter (levelSource (Globals::output), peakSource (Globals::output)),
     getLevel (std::move (levelGetter)),
-    dimPicture (loadPicture (BinaryData::TRNSF1_dim_png, BinaryData::TRNSF1_dim_pngSize)),
-    midPicture (loadPicture (BinaryData::TRNSF2_mid_png, BinaryData::TRNSF2_mid_pngSize)),
-    maxPicture (loadPicture (BinaryData::TRNSF3_max_png, BinaryData::TRNSF3_max_pngSize))
+    dimPicture (LAFs::loadPicture ({ BinaryData::TRNSF1_dim_png, BinaryData::TRNSF1_dim_pngSize })),
+    midPicture (LAFs::loadPicture ({ BinaryData::TRNSF2_mid_png, BinaryData::TRNSF2_mid_pngSize })),
+    maxPicture (LAFs::loadPicture ({ BinaryData::TRNSF3_max_png, BinaryData::TRNSF3_max_pngSize }))
 {
     addAndMakeVisible (inputMeter);
     addAndMakeVisible (outputMeter);

@@ -138,6 +138,28 @@ TEST_F (GridMeterGUITest, StripMetersShowTheMeanOfBothChannels)
     EXPECT_NEAR (panel.getInputMeter().getDisplayedLevel(), -6.02f, 0.05f);
 }
 
+TEST_F (GridMeterGUITest, WithAMonoBusTheStripMetersShowTheLeftRecordsAlone)
+{
+    juce::AudioProcessor::BusesLayout mono;
+    mono.inputBuses.add (juce::AudioChannelSet::mono());
+    mono.outputBuses.add (juce::AudioChannelSet::mono());
+    ASSERT_TRUE (rig.processor.setBusesLayout (mono));
+    rig.prepare();
+    GridMeterGUI panel { rig.processor, forwardToProcessor() };
+    panel.setSize (450, 570);
+
+    juce::AudioBuffer<double> block { 1, 512 };
+    block.copyFrom (0, 0, sine (512, 1000.0, 44100.0, 1.0, 1.0), 0, 0, 512);
+    rig.processBlock (block);
+
+    juce::Image canvas { juce::Image::ARGB, 46, 370, true };
+    juce::Graphics g { canvas };
+    panel.getInputMeter().paint (g);
+
+    // Averaged with a right channel at the floor it would read about -31.5 dB.
+    EXPECT_NEAR (panel.getInputMeter().getDisplayedLevel(), -3.01f, 0.05f);
+}
+
 // A getter that answers the floor everywhere except where a test sets a level.
 struct ScriptedLevels
 {
