@@ -34,6 +34,7 @@ bool isGestureHeld (const juce::ModifierKeys& keys)
 PluginGUI::PluginGUI (PluginProcessor& processorToEdit) :
     juce::AudioProcessorEditor (processorToEdit),
     pluginProcessor (processorToEdit),
+    presetBar (processorToEdit),
     grMeter ([&processorToEdit]
              { return static_cast<float> (processorToEdit.clipper->getPublishedGainReduction()); },
              [&processorToEdit]
@@ -88,6 +89,7 @@ PluginGUI::PluginGUI (PluginProcessor& processorToEdit) :
     setupToggleButton (modButton, modButtonLAF);
     setupToggleButton (sizeButton, sizeButtonLAF);
 
+    addAndMakeVisible (presetBar);
     setupToggleButton (dualMonoButton, dualMonoButtonLAF);
 
     startTimer (pageTimer, pageTimerMilliseconds);
@@ -230,6 +232,8 @@ void PluginGUI::resized()
     placeButton (3, 5, 60, 38, bypassButton, bypassButtonLAF);
     placeButton (66, 5, 58, 38, phaseButton, phaseButtonLAF);
     placeButton (130, 5, 65, 38, modButton, modButtonLAF);
+    setScaledBounds (264, 5, static_cast<float> (static_cast<int> (PresetManagerGui::designWidth)),
+                     static_cast<float> (static_cast<int> (PresetManagerGui::designHeight)), presetBar);
     placeButton (785, 5, 96, 38, abSwitchButton, abSwitchButtonLAF);
     placeButton (884, 5, 64, 38, abCopyButton, abCopyButtonLAF);
     placeButton (199, 249, 78, 78, oomphButton, oomphButtonLAF);
@@ -470,5 +474,5 @@ PluginGUI::Controls PluginGUI::getControls()
              abCopyButton, phaseButton, deltaButton, osButton, satInButton, satOutButton, satPosButton,
              routingButton, modButton, clipperButton, sizeButton, dualMonoButton, mainOutKnob, saturationKnob,
              gainInKnob, oomphKnob, oomphAttnKnob, poomphKnob, poomphAttnKnob, mixKnob, o2Knob, sweetKnob,
-             sweetFineKnob, clipperKnob, clipOutKnob, osTypeSelector, clipKneeKnob, grMeter, levelMeters };
+             sweetFineKnob, clipperKnob, clipOutKnob, osTypeSelector, clipKneeKnob, presetBar, grMeter, levelMeters };
 }

@@ -4,6 +4,7 @@
 #include "editor/ButtonLAF.h"
 #include "editor/CrossMovement.h"
 #include "editor/GridMeterGUI.h"
+#include "editor/PresetManagerGui.h"
 #include "editor/SliderLAF.h"
 #include "processor/PluginProcessor.h"
 
@@ -104,6 +105,7 @@ private:
     Attachments createAttachments();
 
     PluginProcessor& pluginProcessor;
+    PresetManagerGui presetBar;
     Meters::BrickwallLimiterGRMeter grMeter;
     GridMeterGUI levelMeters;
 
@@ -175,6 +177,7 @@ struct PluginGUI::Controls
         &satOut, &satPos, &routing, &mod, &clipper, &size, &dualMono;
     juce::Slider &mainOut, &saturation, &gainIn, &oomphKnob, &oomphAttn, &poomphKnob, &poomphAttn, &mix, &o2Knob,
         &sweetKnob, &sweetFine, &clipperKnob, &clipOut, &osType, &clipKnee;
+    PresetManagerGui& presetBar;
     Meters::BrickwallLimiterGRMeter& grMeter;
     GridMeterGUI& levelMeters;
 };

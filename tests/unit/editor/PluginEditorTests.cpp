@@ -222,11 +222,11 @@ TEST_F (EditorWindow, SetDefaultSizeAddsTheBaseSizeFirstThenStoresTheWindowsSize
 
 TEST_F (EditorWindow, SetDefaultSizeLeavesAnEmptyExtraWhereThePresetHadNone)
 {
+    // Opened first: the preset bar rewrites every preset file as it opens.
+    const auto editor = openEditor();
     juce::XmlElement bare (stateTreeType);
     bare.createNewChildElement ("PARAM")->setAttribute ("id", gainInId);
     writeDefaultPreset (bare);
-
-    const auto editor = openEditor();
     ASSERT_TRUE (editor->storeSizeInDefaultPreset (600.0f, 640.0f));
     const auto preset = readDefaultPreset();
 
@@ -239,11 +239,10 @@ TEST_F (EditorWindow, SetDefaultSizeLeavesAnEmptyExtraWhereThePresetHadNone)
 
 TEST_F (EditorWindow, SetDefaultSizeRewritesAForeignRootUnchanged)
 {
+    const auto editor = openEditor();
     juce::XmlElement foreign ("OTHER");
     foreign.setAttribute ("kept", "yes");
     writeDefaultPreset (foreign);
-
-    const auto editor = openEditor();
     ASSERT_TRUE (editor->storeSizeInDefaultPreset (600.0f, 640.0f));
     EXPECT_TRUE (readDefaultPreset()->isEquivalentTo (&foreign, false));
 }
