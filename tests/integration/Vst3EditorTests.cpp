@@ -83,6 +83,35 @@ TEST_F (Vst3Editor, OpensAtTheBaseSizeAndResizesKeepingItsAspect)
     }
 }
 
+// The About overlay is a dark panel over the middle of the window.
+TEST_F (Vst3Editor, AboutOverlayOpensFromTheMenuAndClosesOnAClick)
+{
+    const auto overlayDarkness = [this] (const juce::StringArray& clicks)
+    {
+        juce::StringArray arguments ("--editor-wait=300");
+        arguments.addArray (clicks);
+        const auto run = screenshot (arguments);
+        EXPECT_EQ (run.exitCode, 0) << run.lines.joinIntoString ("\n");
+        const auto image = loadPicture();
+        auto dark = 0;
+
+        for (int y = 150; y < 400; y += 5)
+            for (int x = 60; x < 450; x += 5)
+                dark += image.getPixelAt (x, y).getBrightness() < 0.06f ? 1 : 0;
+
+        return dark;
+    };
+
+    // The menu button, then the menu's first item, About; then anywhere else.
+    const juce::StringArray openAbout { "--editor-click=496,11", "--editor-click=526,23" };
+    auto openThenClose = openAbout;
+    openThenClose.add ("--editor-click=60,300");
+
+    const auto plain = overlayDarkness ({});
+    EXPECT_GT (overlayDarkness (openAbout), plain + 1500);
+    EXPECT_LT (overlayDarkness (openThenClose), plain + 300);
+}
+
 TEST_F (Vst3Editor, OpensAndClosesTenTimesWhileAudioRunsOnAnotherThread)
 {
     const auto run = screenshot ({ "--editor-cycles=10", "--editor-wait=300", "--signal=noise", "--seconds=1" });

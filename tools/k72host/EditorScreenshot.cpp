@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 namespace
 {
@@ -23,6 +24,8 @@ public:
 };
 
 constexpr int attachMilliseconds = 100;
+// Long enough for a menu to open, or for an editor's timer to follow a click.
+constexpr int clickMilliseconds = 500;
 
 int ignoreXError (::Display*, XErrorEvent*)
 {
@@ -81,6 +84,22 @@ juce::Image grabWindowArea (::Window window, juce::Rectangle<int> area)
     return picture;
 }
 
+// A left click at a point of the screen, through the X server's test
+// extension, so the plug-in sees the same events as from a real mouse.
+void clickOnScreen (juce::Point<int> point)
+{
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        juce::ConsoleApplication::fail ("cannot open the X display to click");
+
+    XTestFakeMotionEvent (display, -1, point.x, point.y, CurrentTime);
+    XTestFakeButtonEvent (display, 1, True, CurrentTime);
+    XTestFakeButtonEvent (display, 1, False, CurrentTime);
+    XFlush (display);
+    XCloseDisplay (display);
+}
+
 void writePng (const juce::Image& picture, const juce::File& file)
 {
     file.deleteFile();
@@ -106,7 +125,7 @@ void connectToDisplay()
 }
 
 Result take (const std::vector<juce::AudioProcessor*>& processors, const juce::File& file,
-             juce::Rectangle<int> requestedSize, int settleMilliseconds)
+             juce::Rectangle<int> requestedSize, const std::vector<juce::Point<int>>& clicks, int settleMilliseconds)
 {
     std::vector<std::unique_ptr<juce::AudioProcessorEditor>> editors;
 
@@ -147,6 +166,12 @@ Result take (const std::vector<juce::AudioProcessor*>& processors, const juce::F
 
         if (peer == nullptr)
             juce::ConsoleApplication::fail ("the editor window has no native window");
+
+        for (const auto& click : clicks)
+        {
+            clickOnScreen (editor.localPointToGlobal (click));
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (clickMilliseconds);
+        }
 
         const auto area = window.getLocalArea (&editor, editor.getLocalBounds()) * peer->getPlatformScaleFactor();
         writePng (grabWindowArea (reinterpret_cast<::Window> (peer->getNativeHandle()), area), file);

@@ -20,11 +20,14 @@ struct Result
 // Opens this process's connection to the display; fails the tool when there is none.
 void connectToDisplay();
 
-// Opens one editor per processor, all at once, and photographs the first. An
-// empty size keeps the editors' own size. Fails the tool when the plug-in has
-// no editor, no window can be opened, or the file cannot be written.
+// Opens one editor per processor, all at once, clicks the first at the given
+// points (editor pixels, one after another, as the system's own mouse would),
+// and photographs it. An empty size keeps the editors' own size. Fails the tool
+// when the plug-in has no editor, no window can be opened, or the file cannot
+// be written.
 Result take (const std::vector<juce::AudioProcessor*>& processors,
              const juce::File& file,
              juce::Rectangle<int> requestedSize,
+             const std::vector<juce::Point<int>>& clicks,
              int settleMilliseconds);
 } // namespace EditorScreenshot

@@ -54,6 +54,10 @@ Editor (needs a display; on a machine without one run the host under xvfb-run):
                        size the editor opens at)
   --editor-wait=MS     how long the window stays open before the picture is
                        taken (default 1500)
+  --editor-click=X,Y   click the editor at X,Y (editor pixels) once it has
+                       painted, and wait half a second; may be given several
+                       times, the clicks follow in order (a menu opened by one
+                       click can be chosen from by the next)
   --editor-cycles=N    open and close the editor N times, the picture taken on
                        the last (default 1)
   --editor-instances=N load N instances of the module and open all N editors
@@ -104,9 +108,27 @@ juce::Rectangle<int> parseSize (const juce::String& text)
 
 // The first processor is the one prepared and rendered; only it plays the
 // signal while the windows are open.
+std::vector<juce::Point<int>> parsePoints (const juce::StringArray& texts)
+{
+    std::vector<juce::Point<int>> points;
+
+    for (const auto& text : texts)
+    {
+        const auto x = ToolOptions::parseNumber (text.upToFirstOccurrenceOf (",", false, false));
+        const auto y = ToolOptions::parseNumber (text.fromFirstOccurrenceOf (",", false, false));
+
+        if (! text.containsChar (',') || ! x.has_value() || ! y.has_value())
+            juce::ConsoleApplication::fail ("--editor-click must be X,Y in editor pixels, e.g. 978,20");
+
+        points.emplace_back (static_cast<int> (*x), static_cast<int> (*y));
+    }
+
+    return points;
+}
+
 void takeScreenshot (const std::vector<juce::AudioProcessor*>& processors, const juce::AudioBuffer<float>& signal,
                      double sampleRate, int blockSize, const juce::File& file, juce::Rectangle<int> size,
-                     int waitMilliseconds, int cycles)
+                     const std::vector<juce::Point<int>>& clicks, int waitMilliseconds, int cycles)
 {
     std::optional<BackgroundRenderer> audio;
 
@@ -116,7 +138,11 @@ void takeScreenshot (const std::vector<juce::AudioProcessor*>& processors, const
     EditorScreenshot::Result shown;
 
     for (int cycle = 1; cycle <= cycles; ++cycle)
-        shown = EditorScreenshot::take (processors, file, size, cycle == cycles ? waitMilliseconds : 100);
+    {
+        const auto last = cycle == cycles;
+        shown = EditorScreenshot::take (processors, file, size, last ? clicks : std::vector<juce::Point<int>>(),
+                                        last ? waitMilliseconds : 100);
+    }
 
     audio.reset();
     std::cout << "screenshot " << TextFormat::quoted (file.getFullPathName()) << " width " << shown.width
@@ -147,6 +173,7 @@ int run (juce::ArgumentList args)
     const auto screenshotFile = ToolOptions::takeText (args, "--screenshot");
     const auto editorSize = parseSize (ToolOptions::takeText (args, "--editor-size", "0x0"));
     const auto editorWait = ToolOptions::takeInteger (args, "--editor-wait", 1500, 0, 600000);
+    const auto editorClicks = parsePoints (ToolOptions::takeAll (args, "--editor-click"));
     const auto editorCycles = ToolOptions::takeInteger (args, "--editor-cycles", 1, 1, 1000);
     const auto editorInstances = ToolOptions::takeInteger (args, "--editor-instances", 1, 1, 8);
     const auto bundlePath = ToolOptions::takeOnlyPositional (args, "plug-in bundle");
@@ -235,7 +262,7 @@ int run (juce::ArgumentList args)
         for (auto& other : others)
             processors.push_back (&other->getProcessor());
 
-        takeScreenshot (processors, input, sampleRate, blockSize, cwd.getChildFile (screenshotFile), editorSize, editorWait, editorCycles);
+        takeScreenshot (processors, input, sampleRate, blockSize, cwd.getChildFile (screenshotFile), editorSize, editorClicks, editorWait, editorCycles);
     }
 
     if (saveStateFile.isNotEmpty())
