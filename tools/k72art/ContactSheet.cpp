@@ -71,6 +71,18 @@ public:
         g.drawFittedText (text, cell.translated (origin.x, origin.y).toNearestInt(), juce::Justification::centred, 1, 0.0f);
     }
 
+    // The value a value-in-image control writes over its field.
+    void fieldText (PanelLayout::Rect control, const juce::String& text, PanelLayout::Rect textShare, juce::Colour colour, float fontShare)
+    {
+        auto font = letteringFont (Lettering::regular, control.getHeight() * fontShare);
+        font.setHorizontalScale (0.7f);
+        g.setFont (font);
+        g.setColour (colour);
+        const auto area = PanelLayout::Rect (control.getX() + control.getWidth() * textShare.getX(), control.getY(),
+                                             control.getWidth() * textShare.getWidth(), control.getHeight());
+        g.drawText (text, area.translated (origin.x, origin.y), juce::Justification::centred, true);
+    }
+
 private:
     void draw (const char* name, PanelLayout::Rect area, int frame)
     {
@@ -131,6 +143,10 @@ void placeControls (PlacedPage& page)
     page.fill ("MTR_peak_strip", inputMeter, 34);
     page.fill ("MTR_level_strip", outputMeter, 55);
     page.fill ("MTR_peak_strip", outputMeter, 31);
+    page.fieldText (clipperKnob, "-6.0", { 0.0f, 0.0f, 0.6f, 1.0f }, juce::Colours::yellow, 0.76f);
+    page.fieldText (clipKneeKnob, "2.5", { 0.4f, 0.0f, 0.7f, 1.0f }, juce::Colours::yellow, 0.76f);
+    page.fieldText (clipOutKnob, "0.0", { 0.4f, 0.0f, 0.7f, 1.0f }, juce::Colours::yellow, 0.76f);
+    page.fieldText (grMeter, "3.4", { 0.05f, 0.0f, 1.0f, 1.0f }, juce::Colours::limegreen, 0.78f);
     page.readout (levelReadout (225, 10), "-14.2");
     page.readout (levelReadout (20, 9), "-3.1");
     page.readout (levelReadout (422, 9), "-4.8");

@@ -199,7 +199,7 @@ void drawArcKnob (juce::Graphics& g, juce::Rectangle<float> frame, float share, 
 {
     // The guide arc is concentric with the main knob beside it.
     constexpr float arcRadius = 112.0f;
-    constexpr float halfSweep = 0.87f; // about 50 degrees either side
+    constexpr float halfSweep = 0.8f; // about 46 degrees either side
     const float innerEdge = 26.0f;
     const bool left = side == ArcSide::leftOfMainKnob;
     const juce::Point<float> arcCentre (left ? frame.getX() + innerEdge + arcRadius : frame.getRight() - innerEdge - arcRadius,

@@ -11,6 +11,12 @@ namespace
 using namespace PanelLayout;
 
 constexpr float headerBottom = 49.0f;
+
+// Legend sizes in design units. The window opens at half the design size, so
+// nothing goes below about 15 units if it is to stay readable there.
+constexpr float knobNameSize = 22.0f;
+constexpr float subNameSize = 17.0f;
+constexpr float smallSize = 15.5f;
 constexpr float footerTop = 1053.0f;
 
 // The plates that group the controls, raised a little from the panel.
@@ -102,7 +108,7 @@ void legendAt (juce::Graphics& g, const juce::String& text, juce::Point<float> c
 // Values printed at the two ends of a knob's travel, beside its scale.
 void scaleEnds (juce::Graphics& g, juce::Point<float> centre, float radius, const juce::String& minimum, const juce::String& maximum)
 {
-    const auto font = legendFont (12.0f, 0.02f);
+    const auto font = legendFont (smallSize, 0.02f);
     for (const auto end : { 0, 1 })
     {
         const auto angle = knobAngle ((float) end);
@@ -114,11 +120,11 @@ void scaleEnds (juce::Graphics& g, juce::Point<float> centre, float radius, cons
 // A legend over a group of controls, with a rule either side that spans it.
 void groupLegend (juce::Graphics& g, const juce::String& text, float left, float right, float y)
 {
-    const auto font = legendFont (10.5f, 0.06f);
+    const auto font = legendFont (13.5f, 0.04f);
     const auto textWidth = font.getStringWidthFloat (text) + 12.0f;
-    const auto centre = juce::jmax ((left + right) * 0.5f, textWidth * 0.5f);
+    const auto centre = juce::jmax ((left + right) * 0.5f, left + textWidth * 0.5f);
     drawLegend (g, text, { centre - textWidth * 0.5f, y - 8.0f, textWidth, 16.0f }, font, Colours::legendDim);
-    if (right - left > textWidth + 20.0f)
+    if (right - left > textWidth + 60.0f)
     {
         g.setColour (Colours::legendDim.withAlpha (0.5f));
         g.fillRect (left + 4.0f, y, centre - textWidth * 0.5f - left - 4.0f, 1.0f);
@@ -149,33 +155,33 @@ void drawMainKnobLegends (juce::Graphics& g)
     {
         const auto centre = knobCentre (knob.control, mainKnobCentreShare);
         const auto frameRadius = knob.control.getWidth() * 0.5f;
-        legendAt (g, knob.name, { centre.x, centre.y - frameRadius - 13.0f }, 17.0f);
-        scaleEnds (g, centre, frameRadius + 8.0f, knob.minimum, knob.maximum);
+        legendAt (g, knob.name, { centre.x, centre.y - frameRadius - 15.0f }, knobNameSize);
+        scaleEnds (g, centre, frameRadius + 9.0f, knob.minimum, knob.maximum);
     }
     // Between the two ends of its scale, where the value shows while it turns.
-    legendAt (g, "SATURATION", { saturationKnob.getCentreX(), saturationKnob.getBottom() - 27.0f }, 16.0f);
+    drawLegend (g, "SATURATION", Rect (120.0f, 24.0f).withCentre ({ saturationKnob.getCentreX(), saturationKnob.getBottom() - 27.0f }), legendFont (subNameSize, 0.02f), Colours::legend);
 }
 
 void drawArcKnobLegends (juce::Graphics& g)
 {
-    legendAt (g, "ATTN", { oomphAttnKnob.getX() + 36.0f, oomphAttnKnob.getY() - 12.0f }, 14.0f);
-    legendAt (g, "ATTN", { poomphAttnKnob.getX() + 36.0f, poomphAttnKnob.getY() - 12.0f }, 14.0f);
-    legendAt (g, "FINE", { sweetFineKnob.getRight() - 36.0f, sweetFineKnob.getY() - 12.0f }, 14.0f);
+    legendAt (g, "ATTN", { oomphAttnKnob.getX() + 36.0f, oomphAttnKnob.getY() - 12.0f }, subNameSize);
+    legendAt (g, "ATTN", { poomphAttnKnob.getX() + 36.0f, poomphAttnKnob.getY() - 12.0f }, subNameSize);
+    legendAt (g, "FINE", { sweetFineKnob.getRight() - 36.0f, sweetFineKnob.getY() - 12.0f }, subNameSize);
 }
 
 void drawSwitchLegends (juce::Graphics& g)
 {
     for (const auto& led : { oomphButton, poomphButton, sweetButton })
-        legendAt (g, "ON", { led.getCentreX(), led.getBottom() + 4.0f }, 13.0f, Colours::legendDim);
-    legendAt (g, "O2", { o2Button.getX() - 16.0f, o2Button.getCentreY() }, 15.0f);
+        legendAt (g, "ON", { led.getCentreX(), led.getBottom() + 3.0f }, smallSize, Colours::legendDim);
+    legendAt (g, "O2", { o2Button.getX() - 16.0f, o2Button.getCentreY() }, knobNameSize);
 
-    legendAt (g, "SAT @", { satOutButton.getCentreX(), satOutButton.getY() - 12.0f }, 13.0f, Colours::legendDim);
-    legendAt (g, "SAT @", { satInButton.getCentreX(), satInButton.getY() - 12.0f }, 13.0f, Colours::legendDim);
+    legendAt (g, "SAT @", { satOutButton.getCentreX(), satOutButton.getY() - 12.0f }, smallSize, Colours::legendDim);
+    legendAt (g, "SAT @", { satInButton.getCentreX(), satInButton.getY() - 12.0f }, smallSize, Colours::legendDim);
 
     // The routing switch shows its PRE/POST lettering at half its size in a slot.
     drawRecess (g, routingButton.withSizeKeepingCentre (routingButton.getWidth() * 0.62f, routingButton.getHeight() * 0.78f), 3.0f, juce::Colour (0xff0a0a0b));
-    legendAt (g, "ROUTE", { routingButton.getX() - 14.0f, routingButton.getCentreY() }, 13.0f);
-    legendAt (g, "DELTA", { deltaButton.getCentreX(), deltaButton.getY() - 11.0f }, 12.0f, Colours::legendDim);
+    legendAt (g, "ROUTE", { routingButton.getX() - 20.0f, routingButton.getCentreY() }, subNameSize);
+    legendAt (g, "DELTA", { deltaButton.getCentreX(), deltaButton.getY() - 12.0f }, smallSize, Colours::legendDim);
 
     const auto footerLegendY = footerTop - 10.0f;
     groupLegend (g, "DUAL MONO", dualMonoButton.getX(), dualMonoButton.getRight(), footerLegendY);
@@ -190,8 +196,8 @@ void drawReadoutWindow (juce::Graphics& g, Rect cell)
 
 void drawMeterScale (juce::Graphics& g, Rect meter, bool labelsOnRight)
 {
-    static const int marks[] = { 3, 0, -3, -6, -12, -18, -24, -36, -48, -60 };
-    const auto font = legendFont (10.5f, 0.0f);
+    static const int marks[] = { 0, -6, -12, -18, -24, -30, -36, -48, -60 };
+    const auto font = legendFont (15.0f, 0.0f);
     for (const auto decibels : marks)
     {
         const auto y = meterLevelY (meter, (float) decibels);
@@ -227,8 +233,8 @@ void drawLevelPanel (juce::Graphics& g)
         drawRecess (g, meter.expanded (4.0f), 5.0f, juce::Colour (0xff050506));
     drawMeterScale (g, inputMeter, true);
     drawMeterScale (g, outputMeter, false);
-    legendAt (g, "IN", { inputMeter.getCentreX(), inputMeter.getBottom() + 16.0f }, 14.0f);
-    legendAt (g, "OUT", { outputMeter.getCentreX(), outputMeter.getBottom() + 16.0f }, 14.0f);
+    legendAt (g, "IN", { inputMeter.getCentreX(), inputMeter.getBottom() + 13.0f }, subNameSize);
+    legendAt (g, "OUT", { outputMeter.getCentreX(), outputMeter.getBottom() + 13.0f }, subNameSize);
 
     const Rect loudness = levelReadout (225, 10), peakIn = levelReadout (20, 9), peakOut = levelReadout (422, 9);
     const Rect rmsInLeft = levelReadout (20, 465), rmsInRight = levelReadout (20, 485), rmsIn = levelReadout (20, 525);
@@ -238,15 +244,15 @@ void drawLevelPanel (juce::Graphics& g)
     drawReadoutWindow (g, rmsInLeft.getUnion (rmsInRight));
     drawReadoutWindow (g, rmsOutLeft.getUnion (rmsOutRight));
 
-    const auto small = 11.0f;
-    legendAt (g, "LUFS", { loudness.getCentreX(), loudness.getBottom() + 11.0f }, small, Colours::legendDim);
-    legendAt (g, "PEAK", { peakIn.getCentreX(), peakIn.getBottom() + 11.0f }, small, Colours::legendDim);
-    legendAt (g, "PEAK", { peakOut.getCentreX(), peakOut.getBottom() + 11.0f }, small, Colours::legendDim);
-    legendAt (g, "RMS", { rmsIn.getCentreX(), rmsIn.getY() - 9.0f }, small, Colours::legendDim);
-    legendAt (g, "RMS", { rmsOut.getCentreX(), rmsOut.getY() - 9.0f }, small, Colours::legendDim);
+    const auto small = smallSize;
+    legendAt (g, "LUFS", { loudness.getCentreX(), loudness.getBottom() + 12.0f }, small, Colours::legendDim);
+    legendAt (g, "PEAK", { peakIn.getCentreX(), peakIn.getBottom() + 12.0f }, small, Colours::legendDim);
+    legendAt (g, "PEAK", { peakOut.getCentreX(), peakOut.getBottom() + 12.0f }, small, Colours::legendDim);
+    legendAt (g, "RMS", { rmsIn.getCentreX(), rmsIn.getY() - 10.0f }, small, Colours::legendDim);
+    legendAt (g, "RMS", { rmsOut.getCentreX(), rmsOut.getY() - 10.0f }, small, Colours::legendDim);
     for (const auto& [cell, letter, onLeft] : { std::tuple { rmsInLeft, "L", true }, std::tuple { rmsInRight, "R", true },
                                                 std::tuple { rmsOutLeft, "L", false }, std::tuple { rmsOutRight, "R", false } })
-        legendAt (g, letter, { onLeft ? cell.getRight() + 10.0f : cell.getX() - 10.0f, cell.getCentreY() }, small, Colours::legendDim);
+        legendAt (g, letter, { onLeft ? cell.getRight() + 9.0f : cell.getX() - 9.0f, cell.getCentreY() }, small, Colours::legendDim);
 }
 
 void drawBranding (juce::Graphics& g)
@@ -260,10 +266,10 @@ void drawBranding (juce::Graphics& g)
     g.setGradientFill ({ juce::Colour (0xfff0e6d0), title.getTopLeft(), juce::Colour (0xffb8ab90), title.getBottomLeft(), false });
     g.drawText ("K72 Dravon", title, juce::Justification::centred, false);
 
-    const Rect maker { 296, 114, 450, 24 };
-    const auto makerFont = legendFont (16.0f, 0.3f);
+    const Rect maker { 296, 113, 450, 28 };
+    const auto makerFont = legendFont (20.0f, 0.25f);
     const auto makerWidth = makerFont.getStringWidthFloat ("Orvant Kesmir");
-    const auto markSize = 24.0f;
+    const auto markSize = 28.0f;
     const auto left = maker.getCentreX() - (makerWidth + markSize + 8.0f) * 0.5f;
     drawMakerMark (g, { left, maker.getY(), markSize, markSize });
     drawLegend (g, "Orvant Kesmir", { left + markSize + 8.0f, maker.getY(), makerWidth + 4.0f, maker.getHeight() }, makerFont,
