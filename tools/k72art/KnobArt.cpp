@@ -140,20 +140,32 @@ void drawMarker (juce::Graphics& g, juce::Point<float> centre, float body, float
     {
         case Marker::pointer:
         {
-            // A tapered pointer from the middle of the cap out over the skirt.
-            const auto across = angle + juce::MathConstants<float>::halfPi;
-            const auto base = pointOnCircle (centre, cap * 0.15f, angle);
-            const auto tip = pointOnCircle (centre, body * 0.98f, angle);
-            juce::Path fin;
-            fin.startNewSubPath (pointOnCircle (tip, 1.6f, across));
-            fin.lineTo (pointOnCircle (tip, -1.6f, across));
-            fin.lineTo (pointOnCircle (base, -5.0f, across));
-            fin.lineTo (pointOnCircle (base, 5.0f, across));
-            fin.closeSubPath();
-            g.setColour (juce::Colours::black.withAlpha (0.55f));
-            g.fillPath (fin, juce::AffineTransform::translation (0.0f, 2.5f));
+            // A raised pointer bar across the cap, its nose reaching over the
+            // skirt, with a white line inlaid along it.
+            const auto rotation = juce::AffineTransform::rotation (angle, centre.x, centre.y);
+            const auto halfWidth = cap * 0.2f;
+            juce::Path bar;
+            bar.startNewSubPath (centre.x - halfWidth, centre.y + cap * 0.8f);
+            bar.lineTo (centre.x - halfWidth, centre.y - cap * 0.7f);
+            bar.lineTo (centre.x - 3.0f, centre.y - body * 0.99f);
+            bar.lineTo (centre.x + 3.0f, centre.y - body * 0.99f);
+            bar.lineTo (centre.x + halfWidth, centre.y - cap * 0.7f);
+            bar.lineTo (centre.x + halfWidth, centre.y + cap * 0.8f);
+            bar.closeSubPath();
+            bar = bar.createPathWithRoundedCorners (6.0f);
+            bar.applyTransform (rotation);
+            g.setColour (juce::Colours::black.withAlpha (0.6f));
+            g.fillPath (bar, juce::AffineTransform::translation (0.0f, 4.0f));
+            g.setGradientFill ({ juce::Colour (0xff3a3c40), centre.translated (0.0f, -body), juce::Colour (0xff101113), centre.translated (0.0f, body), false });
+            g.fillPath (bar);
+            g.setColour (juce::Colours::white.withAlpha (0.12f));
+            g.strokePath (bar, juce::PathStrokeType (1.0f));
+
+            juce::Path line;
+            line.startNewSubPath (pointOnCircle (centre, cap * 0.25f, angle));
+            line.lineTo (pointOnCircle (centre, body * 0.93f, angle));
             g.setColour (finish.marker);
-            g.fillPath (fin);
+            g.strokePath (line, juce::PathStrokeType (4.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
             break;
         }
         case Marker::glowingLine:
