@@ -190,13 +190,14 @@ void drawTransformer (juce::Graphics& g, juce::Rectangle<float> frame, float glo
 
     if (glow > 0.0f)
     {
-        // The halo round the coil that lights the panel.
+        // The halo round the coil that lights the panel; it fades out before
+        // the picture's edge, so no edge of it shows.
         const auto centre = coil.getCentre();
-        juce::ColourGradient halo (juce::Colour (0xffff8a2a).withAlpha (0.85f * glow), centre, juce::Colour (0xffff6a10).withAlpha (0.0f),
-                                   centre.translated (110.0f + 20.0f * glow, 0.0f), true);
-        halo.addColour (0.45, juce::Colour (0xffff7a20).withAlpha (0.4f * glow));
+        juce::ColourGradient halo (juce::Colour (0xffff9a3a).withAlpha (glow), centre, juce::Colour (0xffff6a10).withAlpha (0.0f),
+                                   centre.translated (frame.getWidth() * 0.49f, 0.0f), true);
+        halo.addColour (0.5, juce::Colour (0xffff7a20).withAlpha (0.5f * glow));
         g.setGradientFill (halo);
-        g.fillEllipse (juce::Rectangle<float> (260.0f, 380.0f).withCentre (centre));
+        g.fillRect (frame);
     }
 
     drawLaminatedBlock (g, core.withWidth (leg), false, glow);
