@@ -283,6 +283,8 @@ void drawBackground (juce::Graphics& g, juce::Rectangle<float> frame)
     drawRail (g, frame.withHeight (headerBottom), true);
     drawRail (g, frame.withTop (footerTop), false);
     drawRecess (g, presetBar.expanded (2.0f, 0.0f), 6.0f, juce::Colour (0xff0c0d0e));
+    // The clipper's read-outs sit in one display window, which stays when they are hidden.
+    drawRecess (g, clipperKnob.getUnion (clipOutKnob).expanded (3.0f, 1.0f), 5.0f, juce::Colour (0xff0c0d0e));
 
     for (const auto& plate : { lowPlate, sweetPlate, drivePlate })
         drawPlate (g, plate);
