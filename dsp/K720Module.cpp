@@ -1,7 +1,7 @@
 #include "dsp/K720Module.h"
 
+#include "dsp/BufferCopy.h"
 #include "dsp/LowBandTables.h"
-#include "processor/BufferCopy.h"
 
 #include <algorithm>
 #include <cmath>
