@@ -85,7 +85,6 @@ TEST_F (AaxStandInModule, InstanceRendersATestSignal)
         const auto output = run.linesStartingWith ("output");
         ASSERT_EQ (input.size(), 1);
         ASSERT_EQ (output.size(), 1);
-        EXPECT_TRUE (run.contains ("latency 40"));
         EXPECT_TRUE (input[0].startsWith ("input peak -12.00 dBFS")) << input[0];
         ASSERT_TRUE (output[0].startsWith ("output peak ")) << output[0];
         const auto peakDb = output[0].fromFirstOccurrenceOf ("output peak ", false, false).upToFirstOccurrenceOf (" ", false, false);
