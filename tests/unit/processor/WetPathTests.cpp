@@ -110,6 +110,11 @@ const WetCase wetCases[] = {
     { "IN Drive +12 dB, VINT.", { { osId, 1.0f }, { osTypeId, 0.0f }, { gainInId, 12.0f } }, 1000.0, 0.5, driven },
     { "IN Drive +12 dB, INT.", { { osId, 1.0f }, { osTypeId, 1.0f }, { gainInId, 12.0f } }, 1000.0, 0.5, driven },
     { "IN Drive +12 dB, HD", { { osId, 1.0f }, { osTypeId, 2.0f }, { gainInId, 12.0f } }, 1000.0, 0.5, driven },
+    // MOD's drive table (0.19 and 0.015, -1.7 dB); below 0 dB both tables are
+    // scaled towards the bottom of the IN Drive range.
+    { "MOD, IN Drive +12 dB", { osOff, { modId, 1.0f }, { gainInId, 12.0f } }, 1000.0, 0.5, { 11.966, -84.764, -65.670, unchecked } },
+    { "IN Drive -3 dB", { osOff, { gainInId, -3.0f } }, 1000.0, 0.5, { -2.931, -91.250, -78.677, unchecked } },
+    { "IN Drive -6 dB", { osOff, { gainInId, -6.0f } }, 1000.0, 0.5, { -6.031, unchecked, -100.373, unchecked } },
     // Sat 150 %: the first soft clip at full drive, the second at half, on the
     // padded signal or after the pad is undone.
     { "Sat 150 % before the low stages", { { osId, 1.0f }, { osTypeId, 2.0f }, { saturationId, 1.5f }, { satPositionId, 0.0f } }, 1000.0, 0.5, { 10.302, -75.160, -45.340, unchecked } },
