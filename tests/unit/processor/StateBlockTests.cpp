@@ -197,20 +197,26 @@ TEST (StateBlock, StoredTagsAndSettingKeysAreTheProductsOwnTexts)
         stored[child->getStringAttribute ("id")] = child->getStringAttribute ("value");
     }
 
-    juce::String handWritten ("<K72>");
+    // The same parameters with settings whose texts are written out by hand.
+    juce::XmlElement handWritten ("K72");
+
+    for (int index = 0; index < numParameters; ++index)
+        handWritten.addChildElement (new juce::XmlElement (*xml->getChildElement (index)));
 
     for (int index = 0; index < numKeys; ++index)
     {
         const juce::String text (keys[index].text);
         EXPECT_EQ (stored[text], juce::String (index + 1)) << text;
-        handWritten << "<EXTRA id=\"" << text << "\" value=\"" << (index + 11) << "\"/>";
+        auto* setting = handWritten.createNewChildElement ("EXTRA");
+        setting->setAttribute ("id", text);
+        setting->setAttribute ("value", index + 11);
     }
 
     EXPECT_EQ (stored.size(), static_cast<size_t> (numKeys));
 
-    // A block written by hand with those texts is read through the constants.
+    // Read back through the constants.
     const auto reader = makeProcessor();
-    loadState (*reader, encodeText (handWritten + "</K72>"));
+    loadState (*reader, encodeXml (handWritten));
 
     for (int index = 0; index < numKeys; ++index)
         EXPECT_EQ (static_cast<int> (readSetting (*reader, keys[index].key)), index + 11) << keys[index].text;
