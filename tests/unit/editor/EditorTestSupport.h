@@ -7,9 +7,9 @@
 #include <map>
 #include <tuple>
 
-// Helpers for drawing tests of the look-and-feels: synthetic filmstrips whose
-// frames each carry their index in their colour, painting a component into an
-// image, and mouse events to hand to mouse listeners.
+// Helpers for editor tests: synthetic filmstrips whose frames each carry their
+// index in their colour, painting a component into an image, mouse events to
+// hand to mouse listeners, running the message loop and counting repaints.
 namespace EditorTestSupport
 {
 // Frame i is filled with this opaque colour, so a pixel names the frame drawn.
@@ -83,5 +83,59 @@ inline juce::MouseEvent mouseEvent (juce::Component& component, juce::ModifierKe
 {
     const auto now = juce::Time::getCurrentTime();
     return { juce::Desktop::getInstance().getMainMouseSource(), {}, modifiers, juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY, &component, &component, now, {}, now, clicks, false };
+}
+
+// Lets the message loop deliver what is pending: asynchronous notifications,
+// clicks posted by triggerClick, item actions and timers.
+inline void pumpMessages (int iterations = 5)
+{
+    for (int i = 0; i < iterations; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+}
+
+// JUCE hands every repaint request of a visible component to the component's
+// cached image first; this one only counts them and lets none through.
+struct RepaintCount : public juce::CachedComponentImage
+{
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { return count(); }
+    bool invalidate (const juce::Rectangle<int>&) override { return count(); }
+    void releaseResources() override {}
+
+    bool count()
+    {
+        ++requests;
+        return false;
+    }
+
+    int requests { 0 };
+};
+
+// The component owns the counter, which stays installed until the component
+// goes; read and reset its requests through the returned reference.
+inline RepaintCount& countRepaints (juce::Component& component)
+{
+    auto* counter = new RepaintCount();
+    component.setVisible (true);
+    component.setCachedComponentImage (counter);
+    // Installing it asks for a repaint of its own.
+    counter->requests = 0;
+    return *counter;
+}
+
+// Writes a picture for a person to look at into the folder named by the
+// environment variable K72_TEST_PICTURES; without it, writes nothing.
+inline void savePicture (const juce::Image& image, const juce::String& name)
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("K72_TEST_PICTURES", {});
+
+    if (folder.isEmpty())
+        return;
+
+    const auto file = juce::File (folder).getChildFile (name + ".png");
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out { file };
+    juce::PNGImageFormat().writeImageToStream (image, out);
 }
 } // namespace EditorTestSupport
