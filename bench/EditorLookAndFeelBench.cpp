@@ -29,6 +29,17 @@ void paintRepeatedly (benchmark::State& state, juce::Component& component)
     }
 }
 
+// Lays the control out at its design size as the main page does, then paints it.
+template <typename Control, typename LookAndFeel>
+void drawRepeatedly (benchmark::State& state, Control& control, LookAndFeel& laf, int width, int height)
+{
+    control.setBounds (0, 0, width, height);
+    control.setLookAndFeel (&laf);
+    laf.setTextLayout ((float) width, (float) height, 0, 0, 0, 0);
+    paintRepeatedly (state, control);
+    control.setLookAndFeel (nullptr);
+}
+
 // A knob of the given style and design size at 60 % of its range.
 void DrawKnob (benchmark::State& state)
 {
@@ -44,12 +55,7 @@ void DrawKnob (benchmark::State& state)
     juce::Slider knob { juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::TextBoxBelow };
     knob.setRange (0.0, 2.0);
     knob.setValue (1.2);
-    knob.setBounds (0, 0, width, height);
-    knob.setLookAndFeel (&laf);
-    laf.setTextLayout ((float) width, (float) height, 0, 0, 0, 0);
-
-    paintRepeatedly (state, knob);
-    knob.setLookAndFeel (nullptr);
+    drawRepeatedly (state, knob, laf, width, height);
 }
 
 void DrawButton (benchmark::State& state)
@@ -61,13 +67,8 @@ void DrawButton (benchmark::State& state)
 
     LAFs::ButtonLAF laf (style, false, false);
     juce::ToggleButton button;
-    button.setBounds (0, 0, width, height);
     button.setToggleState (true, juce::dontSendNotification);
-    button.setLookAndFeel (&laf);
-    laf.setTextLayout ((float) width, (float) height, 0, 0, 0, 0);
-
-    paintRepeatedly (state, button);
-    button.setLookAndFeel (nullptr);
+    drawRepeatedly (state, button, laf, width, height);
 }
 
 // The preset box: 150 x 19 on the base window.

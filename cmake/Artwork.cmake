@@ -31,7 +31,7 @@ endforeach()
 
 add_custom_command(
     OUTPUT ${k72_artwork_files}
-    COMMAND k72art "${k72_artwork_folder}"
+    COMMAND k72art "${k72_artwork_folder}" ${k72_artwork_names}
     DEPENDS k72art
     COMMENT "Drawing the editor's artwork"
     VERBATIM)

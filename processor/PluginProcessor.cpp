@@ -1,7 +1,7 @@
 #include "processor/PluginProcessor.h"
 #include "editor/PluginEditor.h"
 
-#include "processor/BufferCopy.h"
+#include "dsp/BufferCopy.h"
 
 namespace
 {

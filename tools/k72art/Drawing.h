@@ -18,8 +18,6 @@ juce::Font letteringFont (Lettering lettering, float height);
 // The house colours, shared by the panel, the controls and the meters.
 namespace Colours
 {
-const juce::Colour panel { 0xff1f2124 };
-const juce::Colour panelLight { 0xff2b2e32 };
 const juce::Colour panelDark { 0xff141517 };
 const juce::Colour legend { 0xffc9c4b8 };
 const juce::Colour legendDim { 0xff8a867d };

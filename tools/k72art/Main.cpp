@@ -1,5 +1,6 @@
 // Draws the editor's pictures.
-//   k72art <folder>                  writes every picture as <name>.png
+//   k72art <folder> [name ...]       writes every picture as <name>.png; given
+//                                    names must be exactly the pictures drawn
 //   k72art --contact-sheet <file>    writes one PNG to judge them by
 #include "ContactSheet.h"
 #include "Picture.h"
@@ -28,6 +29,21 @@ int writePictures (const juce::File& folder)
     return 0;
 }
 
+// The build lists the files it embeds; a picture missing from either list
+// would otherwise go unnoticed until the editor drew nothing.
+bool namesMatchCatalogue (juce::StringArray expected)
+{
+    juce::StringArray drawn;
+    for (const auto& picture : k72art::catalogue())
+        drawn.add (picture.name);
+    expected.sort (false);
+    drawn.sort (false);
+    if (expected == drawn)
+        return true;
+    std::cerr << "k72art: the build embeds " << expected.joinIntoString (" ") << "\nbut the generator draws " << drawn.joinIntoString (" ") << "\n";
+    return false;
+}
+
 int writeContactSheet (const juce::File& file)
 {
     if (writeFile (file, k72art::encodePng (k72art::renderContactSheet(), k72art::PngEncoding::rgba)))
@@ -47,16 +63,20 @@ int main (int argc, char** argv)
     const auto currentFolder = juce::File::getCurrentWorkingDirectory();
     try
     {
-        if (arguments.size() == 1)
-            return writePictures (currentFolder.getChildFile (arguments[0]));
         if (arguments.size() == 2 && arguments[0] == "--contact-sheet")
             return writeContactSheet (currentFolder.getChildFile (arguments[1]));
+        if (arguments.size() >= 1 && ! arguments[0].startsWith ("-"))
+        {
+            if (arguments.size() > 1 && ! namesMatchCatalogue (juce::StringArray (arguments.begin() + 1, arguments.size() - 1)))
+                return 1;
+            return writePictures (currentFolder.getChildFile (arguments[0]));
+        }
     }
     catch (const std::exception& failure)
     {
         std::cerr << "k72art: " << failure.what() << "\n";
         return 1;
     }
-    std::cerr << "usage: k72art <folder> | k72art --contact-sheet <file.png>\n";
+    std::cerr << "usage: k72art <folder> [name ...] | k72art --contact-sheet <file.png>\n";
     return 2;
 }

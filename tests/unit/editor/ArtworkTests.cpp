@@ -319,11 +319,19 @@ TEST (ArtworkSet, HoldsExactlyTheseResourcesAndStaysSmall)
     EXPECT_LT (total, (size_t) 12 * 1024 * 1024);
 }
 
+// A fresh folder that goes, with whatever was written into it, at the end of the test.
+struct ScratchFolder
+{
+    ScratchFolder() { folder.createDirectory(); }
+    ~ScratchFolder() { folder.deleteRecursively(); }
+    const juce::File folder = juce::File::createTempFile ("k72art");
+};
+
 TEST (ArtworkSet, GeneratorGivesTheEmbeddedBytesAgain)
 {
-    const juce::TemporaryFile folder;
+    const ScratchFolder scratch;
     juce::ChildProcess generator;
-    ASSERT_TRUE (generator.start (juce::StringArray { K72_ARTWORK_GENERATOR, folder.getFile().getFullPathName() }, 0));
+    ASSERT_TRUE (generator.start (juce::StringArray { K72_ARTWORK_GENERATOR, scratch.folder.getFullPathName() }, 0));
     ASSERT_TRUE (generator.waitForProcessToFinish (120000));
     ASSERT_EQ (generator.getExitCode(), 0u);
 
@@ -332,9 +340,8 @@ TEST (ArtworkSet, GeneratorGivesTheEmbeddedBytesAgain)
         int size = 0;
         const auto* embedded = BinaryData::getNamedResource (BinaryData::namedResourceList[i], size);
         juce::MemoryBlock drawn;
-        ASSERT_TRUE (folder.getFile().getChildFile (BinaryData::originalFilenames[i]).loadFileAsData (drawn)) << BinaryData::originalFilenames[i];
+        ASSERT_TRUE (scratch.folder.getChildFile (BinaryData::originalFilenames[i]).loadFileAsData (drawn)) << BinaryData::originalFilenames[i];
         EXPECT_TRUE (drawn.matches (embedded, (size_t) size)) << BinaryData::originalFilenames[i];
     }
-    folder.getFile().deleteRecursively();
 }
 } // namespace

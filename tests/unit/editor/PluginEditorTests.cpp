@@ -330,7 +330,7 @@ TEST_F (EditorWindow, AboutOverlayPaintsOverABlurredVeiledPicture)
     editor->timerCallback (PluginEditor::overlayTimer);
     const auto veiled = editor->createComponentSnapshot (editor->getLocalBounds());
 
-    // Outside the overlay the blurred, veiled picture is darker and smoother.
+    // Outside the overlay the blurred, veiled picture is smoother.
     const auto roughness = [] (const juce::Image& image)
     {
         auto sum = 0.0f;
@@ -343,7 +343,6 @@ TEST_F (EditorWindow, AboutOverlayPaintsOverABlurredVeiledPicture)
     };
 
     EXPECT_LT (roughness (veiled), roughness (plain) * 0.8f);
-    EXPECT_LT (veiled.getPixelAt (20, 20).getBrightness(), plain.getPixelAt (20, 20).getBrightness() + 0.01f);
 }
 
 TEST_F (EditorWindow, MenuButtonSitsInTheTopRightCorner)

@@ -218,6 +218,28 @@ TEST_F (PresetBarTest, ChoosingTheSelectedPresetAgainReloadsIt)
     EXPECT_EQ (setting (*processor, redDotStateKey), "0");
 }
 
+// JUCE runs a chosen item's action after the pop-up has closed, by which time
+// the editor may have closed too.
+TEST_F (PresetBarTest, AnItemActionArrivingAfterTheBarHasGoneDoesNothing)
+{
+    auto processor = makeProcessor();
+    auto bar = openBar (*processor);
+    pumpMessages();
+    bar->getPresetBoxLookAndFeel().browsingStarted = 1;
+    tweak (*processor);
+
+    std::function<void()> action;
+
+    for (juce::PopupMenu::MenuItemIterator items (*bar->getPresetBox().getRootMenu()); items.next();)
+        if (items.getItem().action != nullptr)
+            action = items.getItem().action;
+
+    ASSERT_NE (action, nullptr);
+    bar.reset();
+    action();
+    EXPECT_NEAR (gainIn (*processor), tweakedGain, 0.01f);
+}
+
 TEST_F (PresetBarTest, NextInstallsTheFollowingPresetAtOnce)
 {
     auto processor = makeProcessor();

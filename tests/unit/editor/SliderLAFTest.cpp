@@ -64,6 +64,14 @@ struct DrawnKnob
             laf.timerCallback (timerId);
     }
 
+    // Attached, hovered and faded in completely.
+    void showValueBox()
+    {
+        draw();
+        laf.mouseEnter (mouseEvent (slider));
+        tick (LAFs::SliderLAF::fadeInTimerId, 5);
+    }
+
     LAFs::SliderLAF laf;
     juce::Slider slider { juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::TextBoxBelow };
 };
@@ -394,11 +402,9 @@ TEST (SliderLAF, HoverFadesTheValueBoxInAndOut)
 TEST (SliderLAF, MovingBackDuringTheFadeOutFadesIn)
 {
     DrawnKnob knob ({ 1 });
-    knob.draw();
+    knob.showValueBox();
     using Laf = LAFs::SliderLAF;
 
-    knob.laf.mouseEnter (mouseEvent (knob.slider));
-    knob.tick (Laf::fadeInTimerId, 5);
     knob.laf.mouseExit (mouseEvent (knob.slider));
     knob.tick (Laf::fadeOutDelayTimerId);
     knob.tick (Laf::fadeOutTimerId, 3);
@@ -413,11 +419,9 @@ TEST (SliderLAF, MovingBackDuringTheFadeOutFadesIn)
 TEST (SliderLAF, OpenEditorKeepsTheValueBoxShown)
 {
     DrawnKnob knob ({ 1 });
-    knob.draw();
+    knob.showValueBox();
     using Laf = LAFs::SliderLAF;
 
-    knob.laf.mouseEnter (mouseEvent (knob.slider));
-    knob.tick (Laf::fadeInTimerId, 5);
     knob.valueBox().showEditor();
     knob.laf.mouseExit (mouseEvent (knob.slider));
     knob.tick (Laf::fadeOutDelayTimerId, 3);
@@ -448,15 +452,12 @@ TEST (SliderLAF, ValueInImageModeDoesNotFade)
 
 TEST (SliderLAF, PictureThatFailsToDecodeDrawsNothingAndKeepsWorking)
 {
-    using Laf = LAFs::SliderLAF;
-
     for (const auto picture : { LAFs::EmbeddedPicture {}, undecodablePicture() })
     {
         DrawnKnob knob ({ 3 }, picture);
         knob.slider.setValue (-9.0);
         EXPECT_TRUE (isBlank (knob.draw()));
-        knob.laf.mouseEnter (mouseEvent (knob.slider));
-        knob.tick (Laf::fadeInTimerId, 5);
+        knob.showValueBox();
         EXPECT_EQ (knob.valueBox().getAlpha(), 1.0f) << "the value box still fades in";
 
         DrawnKnob selector ({ 10, true }, picture);
