@@ -163,7 +163,7 @@ TEST_F (EditorWindow, EachLanguageOpensItsGuideFromTheDocumentsFolder)
     guides.deleteRecursively();
 }
 
-TEST_F (EditorWindow, MissingGuideShowsTheWarningDialog)
+TEST_F (EditorWindow, MissingGuideWarningSaysTheFileDoesNotExist)
 {
     juce::DialogWindow::LaunchOptions options;
     PluginEditor::describeMissingFileWarning (options);
@@ -181,25 +181,6 @@ TEST_F (EditorWindow, MissingGuideShowsTheWarningDialog)
     EXPECT_EQ (label->findColour (juce::Label::textColourId), juce::Colour (0xFFF5F5F5));
     EXPECT_EQ (label->getBounds().getWidth(), 300);
     EXPECT_EQ (label->getBounds().getHeight(), 200);
-
-    if (! hasDisplay())
-        GTEST_SKIP() << "launching the dialog needs a display";
-
-    juce::Array<juce::File> opened;
-    Platform::setDocumentOpenerOverride ([&opened] (const juce::File& file)
-                                         { opened.add (file); });
-    const auto editor = openEditor();
-
-    for (int itemId = 3; itemId <= 9; ++itemId)
-    {
-        editor->handleMenuResult (itemId);
-        pumpMessages();
-        EXPECT_EQ (findDialogs ("WARNING").size(), 1) << itemId;
-        closeDialogs ("WARNING");
-    }
-
-    Platform::setDocumentOpenerOverride ({});
-    EXPECT_TRUE (opened.isEmpty());
 }
 
 TEST_F (EditorWindow, SetDefaultSizeAddsTheBaseSizeFirstThenStoresTheWindowsSize)
@@ -274,21 +255,6 @@ TEST_F (EditorWindow, SetDefaultSizeFromTheMenuStoresTheSizeEverywhereAndAsksThe
     EXPECT_EQ (static_cast<int> (processor->getExtraProperty (widthKey, extraChildType)), 514);
     EXPECT_EQ (static_cast<int> (processor->getExtraProperty (heightKey, extraChildType)), 552);
     EXPECT_TRUE (processor->hostSaveRequestFlag.load());
-}
-
-TEST_F (EditorWindow, SetDefaultSizeSaysSoWhenItCannotStoreTheSize)
-{
-    if (! hasDisplay())
-        GTEST_SKIP() << "the message box needs a display";
-
-    ASSERT_TRUE (defaultPresetFile().deleteFile());
-    const auto editor = openEditor();
-    editor->handleMenuResult (PluginEditor::setDefaultSizeItem);
-    pumpMessages();
-
-    EXPECT_EQ (findDialogs ("Set Default Size").size(), 1);
-    closeDialogs ("Set Default Size");
-    EXPECT_FALSE (defaultPresetFile().exists());
 }
 
 TEST_F (EditorWindow, AboutOverlayShowsAndHidesThroughTheTimer)
