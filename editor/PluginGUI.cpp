@@ -393,34 +393,29 @@ void PluginGUI::followChannelCount()
 
 void PluginGUI::disableStageIfGestureHeld (juce::Slider& knob, const juce::String& parameterId)
 {
-    if (! isGestureHeld (juce::ModifierKeys::currentModifiers) || ! knob.isMouseOver (false)
-        || ! pluginProcessor.isStageEnabled (parameterId))
-        return;
-
-    pluginProcessor.setStageEnabled (parameterId, false);
-
-    if (auto* laf = getKnobLAFForParameter (parameterId))
-        laf->stageActive = false;
-
-    knob.setAlpha (0.5f);
-    knob.setEnabled (false);
-    knob.repaint();
+    if (isGestureHeld (juce::ModifierKeys::currentModifiers) && knob.isMouseOver (false)
+        && pluginProcessor.isStageEnabled (parameterId))
+        setStageActive (knob, parameterId, false);
 }
 
 void PluginGUI::enableStageIfGestureReleased (juce::Slider& knob, const juce::String& parameterId)
 {
     const auto keys = juce::ModifierKeys::currentModifiers;
 
-    if (keys.isCtrlDown() || keys.isAltDown() || pluginProcessor.isStageEnabled (parameterId))
-        return;
+    if (! keys.isCtrlDown() && ! keys.isAltDown() && ! pluginProcessor.isStageEnabled (parameterId))
+        setStageActive (knob, parameterId, true);
+}
 
-    pluginProcessor.setStageEnabled (parameterId, true);
+// A switched-off stage shows as a half transparent knob that cannot be turned.
+void PluginGUI::setStageActive (juce::Slider& knob, const juce::String& parameterId, bool active)
+{
+    pluginProcessor.setStageEnabled (parameterId, active);
 
     if (auto* laf = getKnobLAFForParameter (parameterId))
-        laf->stageActive = true;
+        laf->stageActive = active;
 
-    knob.setAlpha (1.0f);
-    knob.setEnabled (true);
+    knob.setAlpha (active ? 1.0f : 0.5f);
+    knob.setEnabled (active);
     knob.repaint();
 }
 

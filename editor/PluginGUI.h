@@ -72,6 +72,7 @@ private:
     void followChannelCount();
     void disableStageIfGestureHeld (juce::Slider& knob, const juce::String& parameterId);
     void enableStageIfGestureReleased (juce::Slider& knob, const juce::String& parameterId);
+    void setStageActive (juce::Slider& knob, const juce::String& parameterId, bool active);
     void resetToDefaultOnAltClick (const juce::String& pressedName);
     juce::Slider* getKnobForParameter (const juce::String& parameterId);
 
