@@ -25,6 +25,13 @@ bool hasRaisedCentre (int style)
     return style == 1 || style == 2 || style == 4 || style == 5 || style == 6 || style == 8;
 }
 
+// The clipper's gain reduction as the audio thread last published it.
+MeterValueSource gainReductionOf (PluginProcessor& processor)
+{
+    return [&processor]
+    { return static_cast<float> (processor.clipper->getPublishedGainReduction()); };
+}
+
 bool isGestureHeld (const juce::ModifierKeys& keys)
 {
     return keys.isCtrlDown() && keys.isAltDown();
@@ -35,10 +42,7 @@ PluginGUI::PluginGUI (PluginProcessor& processorToEdit) :
     juce::AudioProcessorEditor (processorToEdit),
     pluginProcessor (processorToEdit),
     presetBar (processorToEdit),
-    grMeter ([&processorToEdit]
-             { return static_cast<float> (processorToEdit.clipper->getPublishedGainReduction()); },
-             [&processorToEdit]
-             { return static_cast<float> (processorToEdit.clipper->getPublishedGainReduction()); }),
+    grMeter (gainReductionOf (processorToEdit), gainReductionOf (processorToEdit)),
     levelMeters (processorToEdit, [&processorToEdit] (bool averaged, Globals::MeasuringPoints point, Globals::LevelType type, int channel)
                  { return processorToEdit.getMeterLevel (averaged, point, type, channel); })
 {
@@ -153,9 +157,7 @@ void PluginGUI::setupKnob (juce::Slider& knob, LAFs::SliderLAF& laf)
     knob.addListener (this);
     knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     knob.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 50, 20);
-
     knob.setLookAndFeel (&laf);
-
     addAndMakeVisible (knob);
 }
 
@@ -183,8 +185,7 @@ void PluginGUI::setScaledBounds (float x, float y, float w, float h, juce::Compo
     component.setBounds (scaled (x, y, w, h));
 }
 
-void PluginGUI::placeButton (float x, float y, float w, float h, juce::Button& button, LAFs::ButtonLAF& laf,
-                             float imageWidth, float imageHeight, float centreX, float centreY)
+void PluginGUI::placeButton (float x, float y, float w, float h, juce::Button& button, LAFs::ButtonLAF& laf)
 {
     setScaledBounds (x, y, w, h, button);
     const auto bw = static_cast<float> (button.getWidth());
@@ -197,10 +198,8 @@ void PluginGUI::placeButton (float x, float y, float w, float h, juce::Button& b
         return;
     }
 
-    const auto width = static_cast<float> (getWidth());
-    const auto height = static_cast<float> (getHeight());
-    laf.setTextLayout (bw, bh, imageWidth * 0.5f * width / baseWidth, imageHeight * 0.5f * height / baseHeight,
-                       centreX * 0.5f * width / baseWidth, centreY * 0.5f * height / baseHeight);
+    // Every other picture fills its button.
+    laf.setTextLayout (bw, bh, 0.0f, 0.0f, 0.0f, 0.0f);
 }
 
 void PluginGUI::placeKnob (float x, float y, float w, float h, juce::Slider& knob, LAFs::SliderLAF& laf, int style)

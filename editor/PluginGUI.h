@@ -62,8 +62,7 @@ public:
 
 private:
     void setScaledBounds (float x, float y, float w, float h, juce::Component& component);
-    void placeButton (float x, float y, float w, float h, juce::Button& button, LAFs::ButtonLAF& laf,
-                      float imageWidth = 0.0f, float imageHeight = 0.0f, float centreX = 0.0f, float centreY = 0.0f);
+    void placeButton (float x, float y, float w, float h, juce::Button& button, LAFs::ButtonLAF& laf);
     void placeKnob (float x, float y, float w, float h, juce::Slider& knob, LAFs::SliderLAF& laf, int style);
     void setupKnob (juce::Slider& knob, LAFs::SliderLAF& laf);
     void setupToggleButton (juce::Button& button, LAFs::ButtonLAF& laf, bool runClickAction = false);
