@@ -107,3 +107,9 @@ void DriftFilter::process (juce::AudioBuffer<double>& buffer)
     if (gainStep < 0.0f)
         companionFilter.process (buffer);
 }
+
+void DriftFilter::clearState() noexcept
+{
+    for (auto* filter : { &mainFilter, &companionFilter, &fixedFilter })
+        filter->clearState();
+}

@@ -78,6 +78,13 @@ void HClipper::resetOversamplers()
         oversampler->reset();
 }
 
+void HClipper::clearState() noexcept
+{
+    resetOversamplers();
+    toneLow.clearState();
+    toneHigh.clearState();
+}
+
 void HClipper::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
     gainReduction.setCurrentAndTargetValue (0.0);

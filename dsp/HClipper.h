@@ -25,6 +25,8 @@ public:
 
     void createOversamplers();
     void resetOversamplers();
+    // Zeroes the tone filters' and oversamplers' memory, keeping every setting.
+    void clearState() noexcept;
     void prepare (const juce::dsp::ProcessSpec& newSpec);
     void process (juce::AudioBuffer<double>& buffer);
     void updateLatency();

@@ -567,3 +567,12 @@ void K720Module::updateHighShelf (float drift) noexcept
         shelfBands[band].setTargetGain (juce::Decibels::decibelsToGain (levelDb, silentLevelDb) * scale);
     }
 }
+
+void K720Module::clearFilterState() noexcept
+{
+    for (auto& band : shelfBands)
+        band.clearState();
+
+    for (auto* filter : { &inputFilter, &lowBandMain, &lowBandFixed, &midBandMain, &midBandFixed, &highBandMain, &highBandFixed })
+        filter->clearState();
+}

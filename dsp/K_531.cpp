@@ -30,6 +30,8 @@ float fold (float x) noexcept
     s = std::sin (power (s, 4) + s - foldOffset);
     return power (s, 2) + s - foldOffset;
 }
+
+const float silentFold = fold (0.0f);
 } // namespace
 
 K_531::K_531 (stk::DSPContext& context) :
@@ -37,7 +39,7 @@ K_531::K_531 (stk::DSPContext& context) :
 {
     // The trackers start settled on the fold's output at silence.
     for (auto& filter : lowpass)
-        filter.setState (fold (0.0f));
+        filter.setState (silentFold);
 }
 
 void K_531::setDrive (float amount) noexcept
@@ -114,7 +116,17 @@ double K_531::softClipCurve (double x, int) noexcept
 double K_531::sineFoldCurve (double x, int channel) noexcept
 {
     const auto folded = fold ((float) x);
-    const auto tracked = lowpass[(size_t) channel].tick (folded);
+    auto& tracker = lowpass[(size_t) channel];
+    const auto tracked = tracker.tick (folded);
+
+    // One non-finite input would otherwise leave the tracker, and every later
+    // sample of the channel, non-finite.
+    if (! std::isfinite (tracked))
+    {
+        tracker.setState (silentFold);
+        return 0.0;
+    }
+
     const auto y = (float) (folded - tracked);
     return y * sineFoldGain;
 }

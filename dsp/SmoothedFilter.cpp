@@ -37,6 +37,12 @@ void SmoothedFilter::prepare (const juce::dsp::ProcessSpec& spec, int newOversam
     rightFilter.reset();
 }
 
+void SmoothedFilter::clearState() noexcept
+{
+    leftFilter.reset();
+    rightFilter.reset();
+}
+
 void SmoothedFilter::reset()
 {
     const auto rampSteps = static_cast<int> (juce::jmax (0.0, std::floor (sampleRate * rampSeconds)));

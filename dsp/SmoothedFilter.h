@@ -19,6 +19,8 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& spec, int newOversamplingPower = 0);
     void reset();
+    // Zeroes both filters' memory, keeping settings and coefficients.
+    void clearState() noexcept;
 
     // A right value <= 0 follows the left one; a left frequency <= 0 becomes 5 Hz.
     void setFrequency (float left, float right);

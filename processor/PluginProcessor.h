@@ -260,6 +260,8 @@ private:
 
     // The signal chain.
     void processCore (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi);
+    void processBypassedBlock (juce::AudioBuffer<double>& buffer);
+    void recoverFromNonFiniteState (juce::AudioBuffer<double>& buffer);
     void processChain (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi);
     void processFirstSaturation (juce::AudioBuffer<double>& buffer);
     void processFirstSaturationOversampled (juce::AudioBuffer<double>& buffer);

@@ -1,4 +1,5 @@
 #include "processor/BufferCopy.h"
+#include "processor/HostBlocks.h"
 #include "processor/PluginProcessor.h"
 
 namespace
@@ -40,43 +41,41 @@ double makeupGain (float decibels)
 
 void PluginProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
 {
-    if (buffer.getNumSamples() > 0)
-        processCore (buffer, midi);
+    HostBlocks::forEachPreparedBlock (buffer, blockSize, [&] (juce::AudioBuffer<double>& block)
+                                      { processCore (block, midi); });
 }
 
 void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    if (buffer.getNumSamples() == 0)
-        return;
-
-    copyFloatToDouble (buffer, doubleBuffer);
-    processCore (doubleBuffer, midi);
-    copyDoubleToFloat (doubleBuffer, buffer);
+    HostBlocks::forEachPreparedBlock (buffer, blockSize, [&] (juce::AudioBuffer<float>& block)
+                                      {
+                                          copyFloatToDouble (block, doubleBuffer);
+                                          processCore (doubleBuffer, midi);
+                                          copyDoubleToFloat (doubleBuffer, block); });
 }
 
 void PluginProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
 {
-    if (buffer.getNumSamples() == 0)
-        return;
-
-    applyHandedOverChanges();
-
-    if (isOn (mirrors.osSwitch))
-        bypassDelay->process (buffer);
+    HostBlocks::forEachPreparedBlock (buffer, blockSize, [this] (juce::AudioBuffer<double>& block)
+                                      { processBypassedBlock (block); });
 }
 
 void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    if (buffer.getNumSamples() == 0)
-        return;
+    HostBlocks::forEachPreparedBlock (buffer, blockSize, [this] (juce::AudioBuffer<float>& block)
+                                      {
+                                          copyFloatToDouble (block, doubleBuffer);
+                                          processBypassedBlock (doubleBuffer);
+                                          copyDoubleToFloat (doubleBuffer, block); });
+}
 
+void PluginProcessor::processBypassedBlock (juce::AudioBuffer<double>& buffer)
+{
+    HostBlocks::makeSafe (buffer);
     applyHandedOverChanges();
-    copyFloatToDouble (buffer, doubleBuffer);
 
     if (isOn (mirrors.osSwitch))
-        bypassDelay->process (doubleBuffer);
-
-    copyDoubleToFloat (doubleBuffer, buffer);
+        bypassDelay->process (buffer);
 }
 
 // While the host bypasses the processor, parameter changes must still move the
@@ -89,6 +88,7 @@ void PluginProcessor::applyHandedOverChanges()
 
 void PluginProcessor::processCore (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
 {
+    HostBlocks::makeSafe (buffer);
     applyHandedOverChanges();
     clipper->gainReduction.skip (buffer.getNumSamples());
     clipper->publishGainReduction();
@@ -107,8 +107,35 @@ void PluginProcessor::processCore (juce::AudioBuffer<double>& buffer, juce::Midi
 
     processChain (buffer, midi);
 
+    if (! HostBlocks::isFinite (buffer))
+        recoverFromNonFiniteState (buffer);
+
     measureOutput (buffer);
     loudnessMeter->process (buffer, getMainBusChannels (true), getMainBusChannels (false));
+}
+
+// Safe input keeps every stage finite; should a stage's memory turn non-finite
+// all the same, the block goes out silent and the filters start afresh rather
+// than poisoning every later block. The saturation stages mend their own
+// trackers; FIR stages and delay lines flush within a block or two.
+void PluginProcessor::recoverFromNonFiniteState (juce::AudioBuffer<double>& buffer)
+{
+    buffer.clear();
+
+    for (auto* filter : { inputFilter.get(), oomphFilter.get(), poomphFilter.get() })
+        filter->clearState();
+
+    for (auto* drift : { oomphDrift.get(), oomphAttnDrift.get(), poomphDrift.get(), poomphAttnDrift.get() })
+        drift->clearState();
+
+    for (auto* module : { moduleMid.get(), moduleSide.get(), moduleStereo.get() })
+        module->clearFilterState();
+
+    for (auto* oversamplers : { &oversamplersA, &oversamplersB })
+        for (auto& oversampler : *oversamplers)
+            oversampler->reset();
+
+    clipper->clearState();
 }
 
 void PluginProcessor::processChain (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)

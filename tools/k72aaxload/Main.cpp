@@ -22,7 +22,11 @@ float, then destroys it and calls ACFCanUnloadNow and ACFShutdown.
 Every option is written --name=value.
 
   --rate=HZ            sample rate of the render (default 44100)
-  --block=N            block size (default 512)
+  --block=N            block size announced to the instance (default 512)
+  --host-blocks=N,...  sizes of the blocks then delivered, taken in turn (default
+                       the announced size); hosts may deliver longer blocks
+  --set=ID=VALUE       set a parameter to a normalised VALUE (0 to 1) before
+                       preparing; may be given several times
 )";
 
 const char* const helpTail = R"(
@@ -149,8 +153,29 @@ void printParameters (const K72AaxComponentDescription& component, const K72AaxC
     }
 }
 
+void setParameter (const K72AaxComponentDescription& component, const K72AaxClassFactory& factory, K72AaxInstance* instance,
+                   const juce::String& assignment)
+{
+    const auto id = assignment.upToFirstOccurrenceOf ("=", false, false);
+    const auto value = ToolOptions::parseNumber (assignment.fromFirstOccurrenceOf ("=", false, false));
+
+    if (! value.has_value() || *value < 0.0 || *value > 1.0)
+        juce::ConsoleApplication::fail ("--set=" + assignment + ": expected ID=VALUE with VALUE from 0 to 1");
+
+    for (std::int32_t index = 0; index < component.numParameters; ++index)
+    {
+        if (id == component.parameters[index].id)
+        {
+            AaxModule::check (factory.setParameter (instance, index, static_cast<float> (*value)), "setParameter");
+            return;
+        }
+    }
+
+    juce::ConsoleApplication::fail ("the plug-in has no parameter " + id);
+}
+
 void render (const TestSignal& signal, const K72AaxComponentDescription& component, const K72AaxClassFactory& factory,
-             K72AaxInstance* instance, double sampleRate, int blockSize)
+             K72AaxInstance* instance, double sampleRate, int blockSize, const std::vector<int>& hostBlocks)
 {
     AaxModule::check (factory.prepare (instance, sampleRate, blockSize), "prepare");
     std::cout << "latency " << factory.getLatencySamples (instance) << '\n';
@@ -158,7 +183,7 @@ void render (const TestSignal& signal, const K72AaxComponentDescription& compone
     auto audio = signal.render (sampleRate, component.numOutputChannels);
     std::cout << SignalLevels::measure (audio).describe ("input") << '\n';
 
-    processInBlocks (audio, blockSize, [&] (juce::AudioBuffer<float>& block)
+    processInBlocks (audio, hostBlocks, [&] (juce::AudioBuffer<float>& block)
                      { AaxModule::check (factory.process (instance, block.getArrayOfWritePointers(), block.getNumChannels(), block.getNumSamples()), "process"); });
 
     std::cout << SignalLevels::measure (audio).describe ("output") << '\n';
@@ -180,6 +205,8 @@ int run (juce::ArgumentList args)
     const auto signal = ToolOptions::takeTestSignal (args);
     const auto sampleRate = ToolOptions::takeNumber (args, "--rate", 44100.0, 1000.0, 768000.0);
     const auto blockSize = ToolOptions::takeInteger (args, "--block", 512, 1, 1 << 16);
+    const auto hostBlocks = ToolOptions::takeIntegerList (args, "--host-blocks", { blockSize }, 1, 1 << 16);
+    const auto settings = ToolOptions::takeAll (args, "--set");
     const auto path = juce::File::getCurrentWorkingDirectory().getChildFile (ToolOptions::takeOnlyPositional (args, "module"));
 
     AaxModule module (findModuleFile (path));
@@ -199,10 +226,13 @@ int run (juce::ArgumentList args)
     if (instance == nullptr)
         juce::ConsoleApplication::fail ("the class factory created no instance");
 
+    for (const auto& setting : settings)
+        setParameter (component, *factory, instance, setting);
+
     printParameters (component, *factory, instance);
 
     if (signal.has_value())
-        render (*signal, component, *factory, instance, sampleRate, blockSize);
+        render (*signal, component, *factory, instance, sampleRate, blockSize, hostBlocks);
 
     std::cout << "can-unload " << unloadState (module) << '\n';
     factory->destroyInstance (instance);

@@ -239,3 +239,25 @@ TEST_F (K_531Test, ProcessingAndSettersAllocateNothing)
 
     EXPECT_EQ (allocations.getCount(), 0);
 }
+
+TEST_F (K_531Test, SineFoldRecoversFromANonFiniteInput)
+{
+    for (const auto bad : { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() })
+    {
+        K_531 stage { context }, fresh { context };
+
+        for (auto* s : { &stage, &fresh })
+        {
+            s->setCurve (sineFold);
+            s->prepare (specAt (44100.0));
+            s->setDrive (1.0f);
+        }
+
+        processConstant (stage, 0.0, 100);
+        processOne (stage, bad);
+        processConstant (fresh, 0.0, 101);
+
+        // From the next sample on the stage is back where silence would have left it.
+        EXPECT_EQ (processConstant (stage, 0.3, 2000), processConstant (fresh, 0.3, 2000)) << bad;
+    }
+}
