@@ -210,3 +210,44 @@ TEST_F (Vst3Module, RendersAGeneratedSineAtBothPrecisions)
     }
 }
 } // namespace
+
+// What a host's text field sends: the words the parameters show, in any
+// letter case and with spaces around them.
+TEST_F (Vst3Module, TypedWordsSetTheValuesTheyShow)
+{
+    struct TypedWord
+    {
+        const char* id;
+        const char* typed;
+        const char* shown;
+    };
+
+    const TypedWord words[] = {
+        { "zr_k72_bypass_btn", " on ", "ON" },
+        { "zr_k72_phase_btn", "ON", "ON" },
+        { "zr_k72_os_btn", "off", "OFF" },
+        { "zr_k72_ostype_btn", "hd", "HD" },
+        { "zr_k72_delta_Btn", "On", "ON" },
+        { "zr_k72_satpos_btn", "INPUT ", "INPUT" },
+        { "zr_k72_routswitch_btn", "post", "Post" },
+        { "zr_k72_mod_sldr", "on", "ON" },
+        { "zr_k72_clipper_btn", "ON", "ON" },
+        { "zr_k72_dualmono_btn", "on", "ON" },
+    };
+
+    juce::StringArray arguments;
+
+    for (const auto& word : words)
+        arguments.add (juce::String ("--set-text=") + word.id + "=" + word.typed);
+
+    const auto run = host (arguments);
+    ASSERT_EQ (run.exitCode, 0) << run.lines.joinIntoString ("\n");
+    const auto lines = run.linesStartingWith ("set");
+    ASSERT_EQ (lines.size(), static_cast<int> (std::size (words)));
+
+    for (int i = 0; i < lines.size(); ++i)
+        EXPECT_EQ (ParameterLine::parse (lines[i]).text, words[i].shown) << "typed \"" << words[i].typed << "\" into " << words[i].id;
+
+    const auto intType = host ({ "--set-text=zr_k72_ostype_btn= int. " });
+    EXPECT_EQ (ParameterLine::parse (intType.linesStartingWith ("set")[0]).text, "INT.");
+}
