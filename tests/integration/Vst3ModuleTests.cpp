@@ -77,6 +77,27 @@ protected:
         return values;
     }
 
+    static juce::MemoryBlock goodBlock (const juce::String& xml)
+    {
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xml), block);
+        return block;
+    }
+
+    // Hands the module a component state the way a VST3 host does, and reads
+    // back the parameter values.
+    std::map<juce::String, juce::String> loadComponentState (const juce::MemoryBlock& block)
+    {
+        juce::XmlElement hostState ("VST3PluginState");
+        hostState.createNewChildElement ("IComponent")->addTextElement (block.toBase64Encoding());
+        juce::MemoryBlock hostBlock;
+        juce::AudioProcessor::copyXmlToBinary (hostState, hostBlock);
+        EXPECT_TRUE (stateFile.getFile().replaceWithData (hostBlock.getData(), hostBlock.getSize()));
+        const auto run = host ({ "--load-state=" + stateFile.getFile().getFullPathName() });
+        EXPECT_EQ (run.exitCode, 0) << run.lines.joinIntoString ("\n");
+        return parameterValues (run);
+    }
+
     juce::TemporaryFile stateFile { ".state" };
 };
 
@@ -147,12 +168,6 @@ TEST_F (Vst3Module, SavedStateRestoresTheSameValuesInAFreshInstance)
 TEST_F (Vst3Module, MalformedStateBlocksChangeNothing)
 {
     const auto defaults = parameterValues (host ({}));
-    const auto goodBlock = [] (const juce::String& xml)
-    {
-        juce::MemoryBlock block;
-        juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xml), block);
-        return block;
-    };
 
     const auto changed = goodBlock (R"(<K72><PARAM id="zr_k72_gainin_sldr" value="12.5"/></K72>)");
     const std::array<juce::MemoryBlock, 4> blocks {
@@ -162,23 +177,23 @@ TEST_F (Vst3Module, MalformedStateBlocksChangeNothing)
         juce::MemoryBlock (1024, true), // zeros
     };
 
-    const auto loadComponentState = [this] (const juce::MemoryBlock& block)
-    {
-        juce::XmlElement hostState ("VST3PluginState");
-        hostState.createNewChildElement ("IComponent")->addTextElement (block.toBase64Encoding());
-        juce::MemoryBlock hostBlock;
-        juce::AudioProcessor::copyXmlToBinary (hostState, hostBlock);
-        EXPECT_TRUE (stateFile.getFile().replaceWithData (hostBlock.getData(), hostBlock.getSize()));
-        const auto run = host ({ "--load-state=" + stateFile.getFile().getFullPathName() });
-        EXPECT_EQ (run.exitCode, 0) << run.lines.joinIntoString ("\n");
-        return parameterValues (run);
-    };
-
     // The well-formed block does arrive, so the others are refused by the module.
     ASSERT_EQ (loadComponentState (changed).at ("zr_k72_gainin_sldr"), "12.5 12.5 dB");
 
     for (const auto& block : blocks)
         EXPECT_EQ (loadComponentState (block), defaults) << block.getSize() << " bytes";
+}
+
+// Values beyond float's range and infinities clamp into the range; only NaN
+// refuses the block.
+TEST_F (Vst3Module, StateValuesBeyondTheRangeClampAndNaNRefuses)
+{
+    const auto loaded = loadComponentState (goodBlock (R"(<K72><PARAM id="zr_k72_gainin_sldr" value="1e40"/><PARAM id="zr_k72_mainout_sldr" value="-inf"/></K72>)"));
+    EXPECT_EQ (loaded.at ("zr_k72_gainin_sldr"), "24 24.0 dB");
+    EXPECT_EQ (loaded.at ("zr_k72_mainout_sldr"), "-24 -24.0 dB");
+
+    const auto refused = loadComponentState (goodBlock (R"(<K72><PARAM id="zr_k72_gainin_sldr" value="12.5"/><PARAM id="zr_k72_mainout_sldr" value="nan"/></K72>)"));
+    EXPECT_EQ (refused, parameterValues (host ({})));
 }
 
 // With the processor's own bypass on, the module passes audio through
