@@ -16,6 +16,7 @@
 #include "processor/LevelRecord.h"
 #include "processor/MessageThreadCall.h"
 #include "processor/PresetFiles.h"
+#include "processor/SingleWriter.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -192,6 +193,8 @@ public:
 
     // Level records: written on the audio thread, advanced there by the steps
     // that timer 8 hands over, read by the editor through published values.
+    // While no block runs, timer 8 lets them fall itself; levelRecordsWriter
+    // keeps the two from ever writing at once.
     std::atomic<int> holdReleasedLeft { 0 };
     std::atomic<int> holdReleasedRight { 0 };
     float levelFloorDb { -60.0f };
@@ -254,11 +257,13 @@ private:
     void resetLevelSmoothers();
     void prepareHoldTimers();
     void advanceLevelRecords();
-    void dropLevelRecordsToFloor();
+    void fallWhileIdle();
     std::array<LevelRecord*, 12> levelRecords();
     void publishGainReduction();
 
     // The signal chain.
+    template <typename Sample, typename Process>
+    void runHostCall (juce::AudioBuffer<Sample>& buffer, Process&& process);
     void processCore (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi);
     void processBypassedBlock (juce::AudioBuffer<double>& buffer);
     void recoverFromNonFiniteState (juce::AudioBuffer<double>& buffer);
@@ -276,6 +281,10 @@ private:
     juce::AudioBuffer<double> doubleBuffer;
     std::atomic<juce::uint32> pendingArms { 0 };
     std::atomic<int> pendingMeterSteps { 0 };
+    std::atomic<bool> pendingLevelDrop { false };
+    SingleWriter levelRecordsWriter;
+    std::atomic<bool> blockSinceMeterTick { false };
+    bool audioHoldsLevelRecords { false }; // audio thread only
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };

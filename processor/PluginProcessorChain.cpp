@@ -39,34 +39,50 @@ double makeupGain (float decibels)
 }
 } // namespace
 
+// Every host call is taken in parts of at most the prepared size. The level
+// records are the audio thread's for the whole call, unless timer 8 is letting
+// them fall right now; then this call leaves them alone.
+template <typename Sample, typename Process>
+void PluginProcessor::runHostCall (juce::AudioBuffer<Sample>& buffer, Process&& process)
+{
+    audioHoldsLevelRecords = levelRecordsWriter.tryAcquire();
+    blockSinceMeterTick.store (true);
+    HostBlocks::forEachPreparedBlock (buffer, blockSize, process);
+
+    if (audioHoldsLevelRecords)
+        levelRecordsWriter.release();
+
+    audioHoldsLevelRecords = false;
+}
+
 void PluginProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
 {
-    HostBlocks::forEachPreparedBlock (buffer, blockSize, [&] (juce::AudioBuffer<double>& block)
-                                      { processCore (block, midi); });
+    runHostCall (buffer, [&] (juce::AudioBuffer<double>& block)
+                 { processCore (block, midi); });
 }
 
 void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    HostBlocks::forEachPreparedBlock (buffer, blockSize, [&] (juce::AudioBuffer<float>& block)
-                                      {
-                                          copyFloatToDouble (block, doubleBuffer);
-                                          processCore (doubleBuffer, midi);
-                                          copyDoubleToFloat (doubleBuffer, block); });
+    runHostCall (buffer, [&] (juce::AudioBuffer<float>& block)
+                 {
+                     copyFloatToDouble (block, doubleBuffer);
+                     processCore (doubleBuffer, midi);
+                     copyDoubleToFloat (doubleBuffer, block); });
 }
 
 void PluginProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
 {
-    HostBlocks::forEachPreparedBlock (buffer, blockSize, [this] (juce::AudioBuffer<double>& block)
-                                      { processBypassedBlock (block); });
+    runHostCall (buffer, [this] (juce::AudioBuffer<double>& block)
+                 { processBypassedBlock (block); });
 }
 
 void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    HostBlocks::forEachPreparedBlock (buffer, blockSize, [this] (juce::AudioBuffer<float>& block)
-                                      {
-                                          copyFloatToDouble (block, doubleBuffer);
-                                          processBypassedBlock (doubleBuffer);
-                                          copyDoubleToFloat (doubleBuffer, block); });
+    runHostCall (buffer, [this] (juce::AudioBuffer<float>& block)
+                 {
+                     copyFloatToDouble (block, doubleBuffer);
+                     processBypassedBlock (doubleBuffer);
+                     copyDoubleToFloat (doubleBuffer, block); });
 }
 
 void PluginProcessor::processBypassedBlock (juce::AudioBuffer<double>& buffer)
@@ -83,7 +99,9 @@ void PluginProcessor::processBypassedBlock (juce::AudioBuffer<double>& buffer)
 void PluginProcessor::applyHandedOverChanges()
 {
     applyPendingArms();
-    advanceLevelRecords();
+
+    if (audioHoldsLevelRecords)
+        advanceLevelRecords();
 }
 
 void PluginProcessor::processCore (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
@@ -96,7 +114,8 @@ void PluginProcessor::processCore (juce::AudioBuffer<double>& buffer, juce::Midi
     if (isOn (mirrors.bypass))
         return;
 
-    measureInput (buffer);
+    if (audioHoldsLevelRecords)
+        measureInput (buffer);
 
     if (isOn (mirrors.polarityFlip))
         invertPolarity (buffer);
@@ -110,7 +129,8 @@ void PluginProcessor::processCore (juce::AudioBuffer<double>& buffer, juce::Midi
     if (! HostBlocks::isFinite (buffer))
         recoverFromNonFiniteState (buffer);
 
-    measureOutput (buffer);
+    if (audioHoldsLevelRecords)
+        measureOutput (buffer);
     loudnessMeter->process (buffer, getMainBusChannels (true), getMainBusChannels (false));
 }
 
