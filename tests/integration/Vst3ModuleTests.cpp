@@ -266,3 +266,27 @@ TEST_F (Vst3Module, TypedWordsSetTheValuesTheyShow)
     const auto intType = host ({ "--set-text=zr_k72_ostype_btn= int. " });
     EXPECT_EQ (ParameterLine::parse (intType.linesStartingWith ("set")[0]).text, "INT.");
 }
+
+// Loading the module names every preset in the folder, also one whose name
+// leaves no room for JUCE's own temporary file name.
+TEST_F (Vst3Module, LoadingNamesAPresetWithTheLongestName)
+{
+    const auto presets = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("Orvant Kesmir/K72 Dravon/Presets");
+    ASSERT_TRUE (presets.createDirectory());
+    const auto baseName = juce::String::repeatedString ("Long", 61);
+    const auto file = presets.getChildFile (baseName + ".K72Preset");
+    const auto block = goodBlock (R"(<K72><PARAM id="zr_k72_gainin_sldr" value="3"/></K72>)");
+    ASSERT_TRUE (file.appendData (block.getData(), block.getSize()));
+
+    const auto run = host ({});
+    ASSERT_EQ (run.exitCode, 0) << run.lines.joinIntoString ("\n");
+
+    juce::MemoryBlock written;
+    ASSERT_TRUE (file.loadFileAsData (written));
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (written.getData(), static_cast<int> (written.getSize()));
+    ASSERT_NE (xml, nullptr);
+    const auto* name = xml->getChildByAttribute ("id", "zr_k72_presetname");
+    ASSERT_NE (name, nullptr);
+    EXPECT_EQ (name->getStringAttribute ("value"), baseName);
+    EXPECT_TRUE (file.deleteFile());
+}
