@@ -72,14 +72,17 @@ void K_531::setCutoff (float hz) noexcept
 
 void K_531::prepare (const juce::dsp::ProcessSpec& spec) noexcept
 {
+    prepare (spec, cutoffFrequency.load());
+}
+
+void K_531::prepare (const juce::dsp::ProcessSpec& spec, float cutoffHz) noexcept
+{
     // A rate that does not fit an int keeps the previous one.
     if (spec.sampleRate >= 1.0 && spec.sampleRate < (double) std::numeric_limits<int>::max())
         rate = (int) spec.sampleRate;
 
-    const auto cutoff = cutoffFrequency.load();
-
     for (auto& filter : lowpass)
-        filter.setCutoff (cutoff);
+        filter.setCutoff (cutoffHz);
 
     for (auto& ramp : driveRamp)
     {
