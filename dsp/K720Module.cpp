@@ -137,17 +137,14 @@ int smoothingPowerFor (double sampleRate) noexcept
     return sampleRate >= 88200.0 && sampleRate <= 96000.0 ? 4 : 2;
 }
 
+// The second stage takes the first one's output; each keeps its own state.
 void runStages (K_531& first, K_531& second, juce::AudioBuffer<double>& buffer) noexcept
 {
     for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
     {
         auto* samples = buffer.getWritePointer (channel);
-
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-        {
-            first.process (samples + i, channel);
-            second.process (samples + i, channel);
-        }
+        first.process (samples, buffer.getNumSamples(), channel);
+        second.process (samples, buffer.getNumSamples(), channel);
     }
 }
 } // namespace

@@ -30,6 +30,23 @@ float fold (float x) noexcept
     s = std::sin (power (s, 4) + s - foldOffset);
     return power (s, 2) + s - foldOffset;
 }
+
+// y = 1.5 y - 0.5 y^3, three times, on the clamped input.
+float softClip (float x) noexcept
+{
+    auto y = juce::jlimit (-1.0f, 1.0f, x);
+
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto squared = y * y;
+        y = (float) ((1.0 - squared / 3.0) * (1.5 * y));
+    }
+
+    return y;
+}
+
+// Runs are cut into pieces of this many samples for the per-sample drives.
+constexpr int runLength = 256;
 } // namespace
 
 K_531::K_531 (stk::DSPContext& context) :
@@ -99,16 +116,7 @@ void K_531::tick (double* sample, int channel) noexcept
 
 double K_531::softClipCurve (double x, int) noexcept
 {
-    auto y = juce::jlimit (-1.0f, 1.0f, (float) x);
-
-    // y = 1.5 y - 0.5 y^3, three times.
-    for (int i = 0; i < 3; ++i)
-    {
-        const auto squared = y * y;
-        y = (float) ((1.0 - squared / 3.0) * (1.5 * y));
-    }
-
-    return y * softClipGain;
+    return softClip ((float) x) * softClipGain;
 }
 
 double K_531::sineFoldCurve (double x, int channel) noexcept
@@ -117,4 +125,65 @@ double K_531::sineFoldCurve (double x, int channel) noexcept
     const auto tracked = lowpass[(size_t) channel].tick (folded);
     const auto y = (float) (folded - tracked);
     return y * sineFoldGain;
+}
+
+void K_531::process (double* samples, int numSamples, int channel) noexcept
+{
+    if (processSample != &K_531::tick || ! juce::isPositiveAndBelow (channel, numChannels))
+        return;
+
+    float amounts[runLength];
+
+    for (int start = 0; start < numSamples; start += runLength)
+    {
+        const auto count = std::min (runLength, numSamples - start);
+        fillAmounts (amounts, count, channel);
+
+        if (curveKind == 0)
+            softClipRun (samples + start, amounts, count);
+        else
+            sineFoldRun (samples + start, amounts, count, channel);
+    }
+}
+
+void K_531::fillAmounts (float* amounts, int numSamples, int channel) noexcept
+{
+    auto& ramp = driveRamp[(size_t) channel];
+
+    if (! ramp.isSmoothing())
+    {
+        std::fill (amounts, amounts + numSamples, (float) ramp.getTargetValue());
+        return;
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+        amounts[i] = (float) ramp.getNextValue();
+}
+
+void K_531::softClipRun (double* samples, const float* amounts, int numSamples) const noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto x = samples[i];
+        const auto amount = amounts[i];
+        const auto shaped = (double) (softClip ((float) (amount * x)) * softClipGain);
+        samples[i] = (double) (1.0f - amount) * x + shaped;
+    }
+}
+
+void K_531::sineFoldRun (double* samples, const float* amounts, int numSamples, int channel) noexcept
+{
+    // The folds are independent of each other; only the tracker is serial.
+    float folded[runLength];
+
+    for (int i = 0; i < numSamples; ++i)
+        folded[i] = fold ((float) (amounts[i] * samples[i]));
+
+    auto& tracker = lowpass[(size_t) channel];
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto y = (float) (folded[i] - tracker.tick (folded[i]));
+        samples[i] = (double) (1.0f - amounts[i]) * samples[i] + (double) (y * sineFoldGain);
+    }
 }
