@@ -212,17 +212,10 @@ void K720Module::process (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
     if (recombine)
         copyBuffer (buffer, dryBuffer);
 
-    inputFilter.process (buffer);
-    lowBandFixed.process (buffer);
-    lowBandMain.process (buffer);
-    midBandFixed.process (buffer);
-    midBandMain.process (buffer);
-
     if (isOn (highBandOn))
-    {
-        highBandFixed.process (buffer);
-        highBandMain.process (buffer);
-    }
+        SmoothedFilter::processChain ({ &inputFilter, &lowBandFixed, &lowBandMain, &midBandFixed, &midBandMain, &highBandFixed, &highBandMain }, buffer);
+    else
+        SmoothedFilter::processChain ({ &inputFilter, &lowBandFixed, &lowBandMain, &midBandFixed, &midBandMain }, buffer);
 
     if (isOn (highShelfOn))
     {
