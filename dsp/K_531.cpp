@@ -1,5 +1,7 @@
 #include "dsp/K_531.h"
 
+#include "dsp/StereoLanes.h"
+
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -160,9 +162,69 @@ void K_531::fillAmounts (float* amounts, int numSamples, int channel) noexcept
         amounts[i] = (float) ramp.getNextValue();
 }
 
+#if K72_STEREO_LANES_SSE2
+namespace
+{
+// Two samples at a time in double lanes. Each single-precision step of the
+// scalar curve is done in double and rounded to float: a double holds more
+// than twice float's digits plus two, so that rounding twice gives what one
+// float operation gives, for every input.
+__m128d toFloatPrecision (__m128d x) noexcept
+{
+    return _mm_cvtps_pd (_mm_cvtpd_ps (x));
+}
+
+__m128d loadAmounts (const float* amounts) noexcept
+{
+    return _mm_cvtps_pd (_mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (amounts))));
+}
+
+// squared / 3 as squared * thirdHigh + squared * thirdLow: the first product
+// is exact, and for every float in [0, 1] (all that squared can be) the sum
+// rounds to the quotient, which a plain product with 1 / 3 does not.
+const double thirdHigh = (double) (1.0f / 3.0f);
+const double thirdLow = (1.0 - 3.0 * thirdHigh) / 3.0;
+
+__m128d softClipPair (__m128d x, __m128d amount) noexcept
+{
+    const auto one = _mm_set1_pd (1.0);
+    const auto high = _mm_set1_pd (thirdHigh);
+    const auto low = _mm_set1_pd (thirdLow);
+    const auto oneAndHalf = _mm_set1_pd (1.5);
+
+    // max (-1, v) then min (1, v) keep jlimit's answer for NaN and for zeros of either sign.
+    const auto driven = toFloatPrecision (_mm_mul_pd (amount, x));
+    auto y = _mm_min_pd (one, _mm_max_pd (_mm_set1_pd (-1.0), driven));
+
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto squared = toFloatPrecision (_mm_mul_pd (y, y));
+        const auto third = _mm_add_pd (_mm_mul_pd (squared, high), _mm_mul_pd (squared, low));
+        y = toFloatPrecision (_mm_mul_pd (_mm_sub_pd (one, third), _mm_mul_pd (oneAndHalf, y)));
+    }
+
+    const auto shaped = toFloatPrecision (_mm_mul_pd (y, _mm_set1_pd ((double) softClipGain)));
+    const auto dryShare = toFloatPrecision (_mm_sub_pd (one, amount));
+    return _mm_add_pd (_mm_mul_pd (dryShare, x), shaped);
+}
+} // namespace
+#endif
+
 void K_531::softClipRun (double* samples, const float* amounts, int numSamples) const noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
+    int i = 0;
+
+#if K72_STEREO_LANES_SSE2
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        const auto first = softClipPair (_mm_loadu_pd (samples + i), loadAmounts (amounts + i));
+        const auto second = softClipPair (_mm_loadu_pd (samples + i + 2), loadAmounts (amounts + i + 2));
+        _mm_storeu_pd (samples + i, first);
+        _mm_storeu_pd (samples + i + 2, second);
+    }
+#endif
+
+    for (; i < numSamples; ++i)
     {
         const auto x = samples[i];
         const auto amount = amounts[i];
