@@ -235,17 +235,20 @@ void K_531::softClipRun (double* samples, const float* amounts, int numSamples) 
 
 void K_531::sineFoldRun (double* samples, const float* amounts, int numSamples, int channel) noexcept
 {
-    // The folds are independent of each other; only the tracker is serial.
+    // The folds are independent of each other; only the tracker is serial,
+    // and it runs on a local copy so that its state stays in a register.
     float folded[runLength];
 
     for (int i = 0; i < numSamples; ++i)
         folded[i] = fold ((float) (amounts[i] * samples[i]));
 
-    auto& tracker = lowpass[(size_t) channel];
+    auto tracker = lowpass[(size_t) channel];
 
     for (int i = 0; i < numSamples; ++i)
     {
         const auto y = (float) (folded[i] - tracker.tick (folded[i]));
         samples[i] = (double) (1.0f - amounts[i]) * samples[i] + (double) (y * sineFoldGain);
     }
+
+    lowpass[(size_t) channel] = tracker;
 }
