@@ -28,6 +28,8 @@ public:
     // Zeroes the tone filters' and oversamplers' memory, keeping every setting.
     void clearState() noexcept;
     void prepare (const juce::dsp::ProcessSpec& newSpec);
+    // Set before processing starts: the tone filters' drift reads it.
+    void setDriftSource (DriftSource& source) noexcept;
     void process (juce::AudioBuffer<double>& buffer);
     void updateLatency();
     void timerCallback (int timerId) override;

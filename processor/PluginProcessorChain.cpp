@@ -1,4 +1,4 @@
-#include "processor/BufferCopy.h"
+#include "dsp/BufferCopy.h"
 #include "processor/HostBlocks.h"
 #include "processor/PluginProcessor.h"
 
@@ -17,19 +17,19 @@ constexpr int satStage = 5;
 
 constexpr auto isOn = ParameterMirrors::isOn;
 
-// Two stages per sample, channel by channel, in sample order.
+// Two stages in series, channel by channel. Each stage keeps its own state,
+// so running the first over the whole block before the second gives what
+// running both on each sample in turn gives.
 void tickPair (K_531& first, K_531& second, juce::dsp::AudioBlock<double> block)
 {
+    const auto numSamples = static_cast<int> (block.getNumSamples());
+
     for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
     {
         auto* samples = block.getChannelPointer (channel);
         const auto c = static_cast<int> (channel);
-
-        for (size_t i = 0; i < block.getNumSamples(); ++i)
-        {
-            first.process (samples + i, c);
-            second.process (samples + i, c);
-        }
+        first.process (samples, numSamples, c);
+        second.process (samples, numSamples, c);
     }
 }
 
