@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/DriftFilter.h"
+#include "dsp/OversampledDelay.h"
 #include "dsp/SmoothDelayLine.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -32,6 +33,8 @@ public:
     void setDriftSource (DriftSource& source) noexcept;
     void process (juce::AudioBuffer<double>& buffer);
     void updateLatency();
+    // The whole samples the clipper delays by: the delta copy's delay.
+    int getLatencyInSamples() const noexcept;
     void timerCallback (int timerId) override;
 
     void applySoftKnee (juce::dsp::AudioBlock<double> block);
@@ -58,6 +61,7 @@ public:
 
 private:
     std::atomic<double> publishedGainReduction { 0.0 };
+    OversampledDelay alignment;
 
     void updateGainReduction();
     void followClipping();

@@ -10,6 +10,7 @@
 #include "dsp/K_531.h"
 #include "dsp/LoudnessMeter.h"
 #include "dsp/OverSampling.h"
+#include "dsp/OversampledDelay.h"
 #include "dsp/SmoothDelayLine.h"
 #include "dsp/SmoothedFilter.h"
 #include "processor/Globals.h"
@@ -195,6 +196,9 @@ public:
     juce::AudioBuffer<double> vintageBufferA;
     std::unique_ptr<OverSampling> vintageOversamplerB;
     juce::AudioBuffer<double> vintageBufferB;
+    // Makes the two oversampled stages' delay a whole number of samples; the
+    // second stage carries it, at its oversampled rate.
+    std::unique_ptr<OversampledDelay> wetAlignment = std::make_unique<OversampledDelay>();
 
     std::unique_ptr<LoudnessMeter> loudnessMeter = std::make_unique<LoudnessMeter>();
 
@@ -239,6 +243,8 @@ private:
     void prepareOversampling (const juce::dsp::ProcessSpec& spec);
     int chooseOversamplingIndex() const;
     int computeOversamplingLatency (int index) const;
+    int computeWetAlignment (int index) const;
+    double computeWetPathDelay (int index) const;
     void updateLatency();
     void reportLatency();
     void onOversamplingChanged();
@@ -280,7 +286,8 @@ private:
     void processSatStage (juce::AudioBuffer<double>& buffer);
     void processSatStageOversampled (juce::AudioBuffer<double>& buffer);
     void processPairOversampled (juce::AudioBuffer<double>& buffer, OversamplerSet& oversamplers, OverSampling& vintage,
-                                 juce::AudioBuffer<double>& vintageBuffer, K_531& first, K_531& second, double makeupGain);
+                                 juce::AudioBuffer<double>& vintageBuffer, K_531& first, K_531& second, double makeupGain,
+                                 bool alignsWetPath);
     int getMainBusChannels (bool isInput) const;
     void processO2 (juce::AudioBuffer<double>& buffer);
     static void invertPolarity (juce::AudioBuffer<double>& buffer);

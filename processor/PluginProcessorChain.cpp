@@ -155,6 +155,8 @@ void PluginProcessor::recoverFromNonFiniteState (juce::AudioBuffer<double>& buff
         for (auto& oversampler : *oversamplers)
             oversampler->reset();
 
+    wetAlignment->clear();
+
     clipper->clearState();
 }
 
@@ -268,7 +270,7 @@ void PluginProcessor::processFirstSaturation (juce::AudioBuffer<double>& buffer)
 
 void PluginProcessor::processFirstSaturationOversampled (juce::AudioBuffer<double>& buffer)
 {
-    processPairOversampled (buffer, oversamplersA, *vintageOversamplerA, vintageBufferA, *firstSatB, *firstSatA, makeupGain (firstSatMakeupDb));
+    processPairOversampled (buffer, oversamplersA, *vintageOversamplerA, vintageBufferA, *firstSatB, *firstSatA, makeupGain (firstSatMakeupDb), false);
 }
 
 void PluginProcessor::processSatStage (juce::AudioBuffer<double>& buffer)
@@ -278,13 +280,14 @@ void PluginProcessor::processSatStage (juce::AudioBuffer<double>& buffer)
 
 void PluginProcessor::processSatStageOversampled (juce::AudioBuffer<double>& buffer)
 {
-    processPairOversampled (buffer, oversamplersB, *vintageOversamplerB, vintageBufferB, *satA, *satB, 1.0);
+    processPairOversampled (buffer, oversamplersB, *vintageOversamplerB, vintageBufferB, *satA, *satB, 1.0, true);
 }
 
 // INT. and HD run the pair inside JUCE's oversampler and apply the make-up at
 // the base rate; VINT. runs pair and make-up at its own 2x rate.
 void PluginProcessor::processPairOversampled (juce::AudioBuffer<double>& buffer, OversamplerSet& oversamplers, OverSampling& vintage,
-                                              juce::AudioBuffer<double>& vintageBuffer, K_531& first, K_531& second, double makeupGain)
+                                              juce::AudioBuffer<double>& vintageBuffer, K_531& first, K_531& second, double makeupGain,
+                                              bool alignsWetPath)
 {
     const auto type = static_cast<int> (mirrors.osType.load());
 
@@ -292,7 +295,12 @@ void PluginProcessor::processPairOversampled (juce::AudioBuffer<double>& buffer,
     {
         auto& oversampler = *oversamplers[static_cast<size_t> (oversamplingIndex)];
         juce::dsp::AudioBlock<double> block (buffer);
-        tickPair (first, second, oversampler.processSamplesUp (block));
+        const auto oversampled = oversampler.processSamplesUp (block);
+        tickPair (first, second, oversampled);
+
+        if (alignsWetPath)
+            wetAlignment->process (oversampled);
+
         oversampler.processSamplesDown (block);
         buffer.applyGain (makeupGain);
     }
@@ -303,6 +311,14 @@ void PluginProcessor::processPairOversampled (juce::AudioBuffer<double>& buffer,
         vintage.process (buffer, vintageBuffer);
         tickPair (first, second, juce::dsp::AudioBlock<double> (vintageBuffer));
         vintageBuffer.applyGain (makeupGain);
+
+        // Only the block's own share of the 2x buffer goes on down.
+        if (alignsWetPath)
+        {
+            const auto factor = vintageBuffer.getNumSamples() / juce::jmax (1, blockSize);
+            wetAlignment->process (juce::dsp::AudioBlock<double> (vintageBuffer).getSubBlock (0, static_cast<size_t> (factor * buffer.getNumSamples())));
+        }
+
         vintage.decimator (buffer, vintageBuffer);
     }
 }
