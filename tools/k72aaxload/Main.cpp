@@ -17,16 +17,16 @@ Usage: k72aaxload [options] "K72 Dravon.aaxplugin"
 Accepts the bundle folder or the module file inside it. Calls ACFGetSDKVersion,
 ACFStartup, ACFRegisterPlugin, ACFRegisterComponent and ACFGetClassFactory,
 prints what they describe, creates one instance through the class factory,
-prints its parameters, optionally renders a test signal through it in 32-bit
+sets the parameters given, prints them, optionally renders a test signal through it in 32-bit
 float, then destroys it and calls ACFCanUnloadNow and ACFShutdown.
 Every option is written --name=value.
 
+  --set=ID=VALUE       set a parameter (ID as printed) to a normalised VALUE,
+                       0 to 1, before the render; may be given several times
   --rate=HZ            sample rate of the render (default 44100)
   --block=N            block size announced to the instance (default 512)
   --host-blocks=N,...  sizes of the blocks then delivered, taken in turn (default
                        the announced size); hosts may deliver longer blocks
-  --set=ID=VALUE       set a parameter to a normalised VALUE (0 to 1) before
-                       preparing; may be given several times
 )";
 
 const char* const helpTail = R"(
@@ -153,25 +153,27 @@ void printParameters (const K72AaxComponentDescription& component, const K72AaxC
     }
 }
 
-void setParameter (const K72AaxComponentDescription& component, const K72AaxClassFactory& factory, K72AaxInstance* instance,
-                   const juce::String& assignment)
+void setParameters (const juce::StringArray& settings, const K72AaxComponentDescription& component,
+                    const K72AaxClassFactory& factory, K72AaxInstance* instance)
 {
-    const auto id = assignment.upToFirstOccurrenceOf ("=", false, false);
-    const auto value = ToolOptions::parseNumber (assignment.fromFirstOccurrenceOf ("=", false, false));
-
-    if (! value.has_value() || *value < 0.0 || *value > 1.0)
-        juce::ConsoleApplication::fail ("--set=" + assignment + ": expected ID=VALUE with VALUE from 0 to 1");
-
-    for (std::int32_t index = 0; index < component.numParameters; ++index)
+    for (const auto& setting : settings)
     {
-        if (id == component.parameters[index].id)
-        {
-            AaxModule::check (factory.setParameter (instance, index, static_cast<float> (*value)), "setParameter");
-            return;
-        }
-    }
+        const auto id = setting.upToFirstOccurrenceOf ("=", false, false);
+        const auto value = ToolOptions::parseNumber (setting.fromFirstOccurrenceOf ("=", false, false));
 
-    juce::ConsoleApplication::fail ("the plug-in has no parameter " + id);
+        if (! setting.containsChar ('=') || ! value.has_value() || *value < 0.0 || *value > 1.0)
+            juce::ConsoleApplication::fail ("--set=" + setting + ": expected ID=VALUE with VALUE from 0 to 1");
+
+        std::int32_t index = 0;
+
+        while (index < component.numParameters && id != component.parameters[index].id)
+            ++index;
+
+        if (index == component.numParameters)
+            juce::ConsoleApplication::fail ("no parameter " + id);
+
+        AaxModule::check (factory.setParameter (instance, index, static_cast<float> (*value)), "setParameter");
+    }
 }
 
 void render (const TestSignal& signal, const K72AaxComponentDescription& component, const K72AaxClassFactory& factory,
@@ -203,10 +205,10 @@ int run (juce::ArgumentList args)
     }
 
     const auto signal = ToolOptions::takeTestSignal (args);
+    const auto settings = ToolOptions::takeAll (args, "--set");
     const auto sampleRate = ToolOptions::takeNumber (args, "--rate", 44100.0, 1000.0, 768000.0);
     const auto blockSize = ToolOptions::takeInteger (args, "--block", 512, 1, 1 << 16);
     const auto hostBlocks = ToolOptions::takeIntegerList (args, "--host-blocks", { blockSize }, 1, 1 << 16);
-    const auto settings = ToolOptions::takeAll (args, "--set");
     const auto path = juce::File::getCurrentWorkingDirectory().getChildFile (ToolOptions::takeOnlyPositional (args, "module"));
 
     AaxModule module (findModuleFile (path));
@@ -226,9 +228,7 @@ int run (juce::ArgumentList args)
     if (instance == nullptr)
         juce::ConsoleApplication::fail ("the class factory created no instance");
 
-    for (const auto& setting : settings)
-        setParameter (component, *factory, instance, setting);
-
+    setParameters (settings, component, *factory, instance);
     printParameters (component, *factory, instance);
 
     if (signal.has_value())
