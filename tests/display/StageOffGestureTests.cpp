@@ -37,10 +37,15 @@ protected:
             page->removeFromDesktop();
     }
 
+    // The display reports the move when it gets round to it; wait for it.
     void pointAt (juce::Component& component)
     {
         juce::Desktop::setMousePosition (component.getScreenBounds().getCentre());
-        pumpMessages (10);
+
+        for (int i = 0; i < 200 && ! component.isMouseOver (false); ++i)
+            pumpMessages (1);
+
+        ASSERT_TRUE (component.isMouseOver (false)) << component.getName();
     }
 
     void tick() { page->timerCallback (PluginGUI::pageTimer); }
