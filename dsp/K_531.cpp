@@ -185,27 +185,45 @@ __m128d loadAmounts (const float* amounts) noexcept
 const double thirdHigh = (double) (1.0f / 3.0f);
 const double thirdLow = (1.0 - 3.0 * thirdHigh) / 3.0;
 
-__m128d softClipPair (__m128d x, __m128d amount) noexcept
+// Several pairs side by side, step by step: each pair's steps wait on one
+// another, so interleaving independent pairs keeps the units busy.
+constexpr int pairsAtOnce = 4;
+
+void softClipPairs (double* samples, const float* amounts) noexcept
 {
     const auto one = _mm_set1_pd (1.0);
     const auto high = _mm_set1_pd (thirdHigh);
     const auto low = _mm_set1_pd (thirdLow);
     const auto oneAndHalf = _mm_set1_pd (1.5);
+    const auto gain = _mm_set1_pd ((double) softClipGain);
+
+    __m128d x[pairsAtOnce], amount[pairsAtOnce], y[pairsAtOnce];
 
     // max (-1, v) then min (1, v) keep jlimit's answer for NaN and for zeros of either sign.
-    const auto driven = toFloatPrecision (_mm_mul_pd (amount, x));
-    auto y = _mm_min_pd (one, _mm_max_pd (_mm_set1_pd (-1.0), driven));
+    for (int k = 0; k < pairsAtOnce; ++k)
+    {
+        x[k] = _mm_loadu_pd (samples + 2 * k);
+        amount[k] = loadAmounts (amounts + 2 * k);
+        const auto driven = toFloatPrecision (_mm_mul_pd (amount[k], x[k]));
+        y[k] = _mm_min_pd (one, _mm_max_pd (_mm_set1_pd (-1.0), driven));
+    }
 
     for (int i = 0; i < 3; ++i)
     {
-        const auto squared = toFloatPrecision (_mm_mul_pd (y, y));
-        const auto third = _mm_add_pd (_mm_mul_pd (squared, high), _mm_mul_pd (squared, low));
-        y = toFloatPrecision (_mm_mul_pd (_mm_sub_pd (one, third), _mm_mul_pd (oneAndHalf, y)));
+        for (int k = 0; k < pairsAtOnce; ++k)
+        {
+            const auto squared = toFloatPrecision (_mm_mul_pd (y[k], y[k]));
+            const auto third = _mm_add_pd (_mm_mul_pd (squared, high), _mm_mul_pd (squared, low));
+            y[k] = toFloatPrecision (_mm_mul_pd (_mm_sub_pd (one, third), _mm_mul_pd (oneAndHalf, y[k])));
+        }
     }
 
-    const auto shaped = toFloatPrecision (_mm_mul_pd (y, _mm_set1_pd ((double) softClipGain)));
-    const auto dryShare = toFloatPrecision (_mm_sub_pd (one, amount));
-    return _mm_add_pd (_mm_mul_pd (dryShare, x), shaped);
+    for (int k = 0; k < pairsAtOnce; ++k)
+    {
+        const auto shaped = toFloatPrecision (_mm_mul_pd (y[k], gain));
+        const auto dryShare = toFloatPrecision (_mm_sub_pd (one, amount[k]));
+        _mm_storeu_pd (samples + 2 * k, _mm_add_pd (_mm_mul_pd (dryShare, x[k]), shaped));
+    }
 }
 } // namespace
 #endif
@@ -215,13 +233,8 @@ void K_531::softClipRun (double* samples, const float* amounts, int numSamples) 
     int i = 0;
 
 #if K72_STEREO_LANES_SSE2
-    for (; i + 4 <= numSamples; i += 4)
-    {
-        const auto first = softClipPair (_mm_loadu_pd (samples + i), loadAmounts (amounts + i));
-        const auto second = softClipPair (_mm_loadu_pd (samples + i + 2), loadAmounts (amounts + i + 2));
-        _mm_storeu_pd (samples + i, first);
-        _mm_storeu_pd (samples + i + 2, second);
-    }
+    for (; i + 2 * pairsAtOnce <= numSamples; i += 2 * pairsAtOnce)
+        softClipPairs (samples + i, amounts + i);
 #endif
 
     for (; i < numSamples; ++i)
@@ -235,12 +248,23 @@ void K_531::softClipRun (double* samples, const float* amounts, int numSamples) 
 
 void K_531::sineFoldRun (double* samples, const float* amounts, int numSamples, int channel) noexcept
 {
-    // The folds are independent of each other; only the tracker is serial,
-    // and it runs on a local copy so that its state stays in a register.
+    // fold, one step at a time across the whole run: the sines of different
+    // samples are independent, so they need not wait for each other, and the
+    // steps between them vectorise. Only the tracker goes in sample order, on
+    // a local copy so that its state stays in a register.
     float folded[runLength];
 
     for (int i = 0; i < numSamples; ++i)
-        folded[i] = fold ((float) (amounts[i] * samples[i]));
+        folded[i] = std::sin ((float) (amounts[i] * samples[i]));
+
+    for (int i = 0; i < numSamples; ++i)
+        folded[i] = std::sin (power (folded[i], 8) + folded[i] - foldOffset);
+
+    for (int i = 0; i < numSamples; ++i)
+        folded[i] = std::sin (power (folded[i], 4) + folded[i] - foldOffset);
+
+    for (int i = 0; i < numSamples; ++i)
+        folded[i] = power (folded[i], 2) + folded[i] - foldOffset;
 
     auto tracker = lowpass[(size_t) channel];
 
