@@ -1,6 +1,6 @@
 #include "dsp/K_531.h"
 
-#include "dsp/StereoLanes.h"
+#include "dsp/TwoLanes.h"
 
 #include <cmath>
 #include <iterator>
@@ -162,7 +162,7 @@ void K_531::fillAmounts (float* amounts, int numSamples, int channel) noexcept
         amounts[i] = (float) ramp.getNextValue();
 }
 
-#if K72_STEREO_LANES_SSE2
+#if K72_TWO_LANES_SSE2
 namespace
 {
 // Two samples at a time in double lanes. Each single-precision step of the
@@ -232,7 +232,7 @@ void K_531::softClipRun (double* samples, const float* amounts, int numSamples) 
 {
     int i = 0;
 
-#if K72_STEREO_LANES_SSE2
+#if K72_TWO_LANES_SSE2
     for (; i + 2 * pairsAtOnce <= numSamples; i += 2 * pairsAtOnce)
         softClipPairs (samples + i, amounts + i);
 #endif
