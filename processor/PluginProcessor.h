@@ -6,6 +6,7 @@
 #include "dsp/DryWetStage.h"
 #include "dsp/GainRamp.h"
 #include "dsp/HClipper.h"
+#include "dsp/HalfBandOversampler.h"
 #include "dsp/K720Module.h"
 #include "dsp/K_531.h"
 #include "dsp/LoudnessMeter.h"
@@ -186,7 +187,7 @@ public:
     static constexpr int numOversamplingFactors = 4;
     std::unique_ptr<SmoothDelayLine> latencyDelay;
     std::unique_ptr<SmoothDelayLine> bypassDelay;
-    using OversamplerSet = std::array<std::unique_ptr<juce::dsp::Oversampling<double>>, numOversamplingFactors>;
+    using OversamplerSet = std::array<std::unique_ptr<HalfBandOversampler>, numOversamplingFactors>;
     OversamplerSet oversamplersA;
     OversamplerSet oversamplersB;
     int oversamplingIndex { 0 };
