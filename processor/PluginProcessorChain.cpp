@@ -38,14 +38,21 @@ double makeupGain (float decibels)
 }
 } // namespace
 
+// Every process call flushes denormals to zero: the tails of the filters and
+// the sine fold's powers of small values would otherwise run through the
+// processor's slow path long after the music stops.
 void PluginProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
 {
+    const juce::ScopedNoDenormals noDenormals;
+
     if (buffer.getNumSamples() > 0)
         processCore (buffer, midi);
 }
 
 void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    const juce::ScopedNoDenormals noDenormals;
+
     if (buffer.getNumSamples() == 0)
         return;
 
@@ -56,6 +63,8 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 
 void PluginProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
 {
+    const juce::ScopedNoDenormals noDenormals;
+
     if (buffer.getNumSamples() == 0)
         return;
 
@@ -67,6 +76,8 @@ void PluginProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, j
 
 void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    const juce::ScopedNoDenormals noDenormals;
+
     if (buffer.getNumSamples() == 0)
         return;
 
