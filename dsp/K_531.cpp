@@ -33,6 +33,9 @@ float fold (float x) noexcept
     return power (s, 2) + s - foldOffset;
 }
 
+// What the fold gives at a drive of 0, where every finite sample folds from 0.
+const float undrivenFold = fold (0.0f);
+
 // y = 1.5 y - 0.5 y^3, three times, on the clamped input.
 float softClip (float x) noexcept
 {
@@ -134,6 +137,8 @@ void K_531::process (double* samples, int numSamples, int channel) noexcept
     if (processSample != &K_531::tick || ! juce::isPositiveAndBelow (channel, numChannels))
         return;
 
+    const auto& ramp = driveRamp[(size_t) channel];
+    const auto undriven = ! ramp.isSmoothing() && ramp.getTargetValue() == 0.0;
     float amounts[runLength];
 
     for (int start = 0; start < numSamples; start += runLength)
@@ -142,9 +147,9 @@ void K_531::process (double* samples, int numSamples, int channel) noexcept
         fillAmounts (amounts, count, channel);
 
         if (curveKind == 0)
-            softClipRun (samples + start, amounts, count);
+            softClipRun (samples + start, amounts, count, undriven);
         else
-            sineFoldRun (samples + start, amounts, count, channel);
+            sineFoldRun (samples + start, amounts, count, channel, undriven);
     }
 }
 
@@ -228,8 +233,25 @@ void softClipPairs (double* samples, const float* amounts) noexcept
 } // namespace
 #endif
 
-void K_531::softClipRun (double* samples, const float* amounts, int numSamples) const noexcept
+void K_531::softClipRun (double* samples, const float* amounts, int numSamples, bool undriven) const noexcept
 {
+    const auto softClipSample = [] (double x, float amount)
+    {
+        const auto shaped = (double) (softClip ((float) (amount * x)) * softClipGain);
+        return (double) (1.0f - amount) * x + shaped;
+    };
+
+    // With no drive a finite sample comes out as it went in (a zero keeps its
+    // sign, as it gets a zero of its own sign added).
+    if (undriven)
+    {
+        for (int i = 0; i < numSamples; ++i)
+            if (! std::isfinite (samples[i]))
+                samples[i] = softClipSample (samples[i], amounts[i]);
+
+        return;
+    }
+
     int i = 0;
 
 #if K72_TWO_LANES_SSE2
@@ -238,15 +260,10 @@ void K_531::softClipRun (double* samples, const float* amounts, int numSamples) 
 #endif
 
     for (; i < numSamples; ++i)
-    {
-        const auto x = samples[i];
-        const auto amount = amounts[i];
-        const auto shaped = (double) (softClip ((float) (amount * x)) * softClipGain);
-        samples[i] = (double) (1.0f - amount) * x + shaped;
-    }
+        samples[i] = softClipSample (samples[i], amounts[i]);
 }
 
-void K_531::sineFoldRun (double* samples, const float* amounts, int numSamples, int channel) noexcept
+void K_531::sineFoldRun (double* samples, const float* amounts, int numSamples, int channel, bool undriven) noexcept
 {
     // fold, one step at a time across the whole run: the sines of different
     // samples are independent, so they need not wait for each other, and the
@@ -254,17 +271,25 @@ void K_531::sineFoldRun (double* samples, const float* amounts, int numSamples, 
     // a local copy so that its state stays in a register.
     float folded[runLength];
 
-    for (int i = 0; i < numSamples; ++i)
-        folded[i] = std::sin ((float) (amounts[i] * samples[i]));
+    if (undriven)
+    {
+        for (int i = 0; i < numSamples; ++i)
+            folded[i] = std::isfinite (samples[i]) ? undrivenFold : fold ((float) (amounts[i] * samples[i]));
+    }
+    else
+    {
+        for (int i = 0; i < numSamples; ++i)
+            folded[i] = std::sin ((float) (amounts[i] * samples[i]));
 
-    for (int i = 0; i < numSamples; ++i)
-        folded[i] = std::sin (power (folded[i], 8) + folded[i] - foldOffset);
+        for (int i = 0; i < numSamples; ++i)
+            folded[i] = std::sin (power (folded[i], 8) + folded[i] - foldOffset);
 
-    for (int i = 0; i < numSamples; ++i)
-        folded[i] = std::sin (power (folded[i], 4) + folded[i] - foldOffset);
+        for (int i = 0; i < numSamples; ++i)
+            folded[i] = std::sin (power (folded[i], 4) + folded[i] - foldOffset);
 
-    for (int i = 0; i < numSamples; ++i)
-        folded[i] = power (folded[i], 2) + folded[i] - foldOffset;
+        for (int i = 0; i < numSamples; ++i)
+            folded[i] = power (folded[i], 2) + folded[i] - foldOffset;
+    }
 
     auto tracker = lowpass[(size_t) channel];
 

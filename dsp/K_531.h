@@ -56,8 +56,9 @@ private:
     double sineFoldCurve (double x, int channel) noexcept;
 
     void fillAmounts (float* amounts, int numSamples, int channel) noexcept;
-    void softClipRun (double* samples, const float* amounts, int numSamples) const noexcept;
-    void sineFoldRun (double* samples, const float* amounts, int numSamples, int channel) noexcept;
+    // Undriven runs have a drive of 0 throughout, which leaves most of the curve's work undone.
+    void softClipRun (double* samples, const float* amounts, int numSamples, bool undriven) const noexcept;
+    void sineFoldRun (double* samples, const float* amounts, int numSamples, int channel, bool undriven) noexcept;
 
     CurveFunction curve = &K_531::softClipCurve;
     int curveKind = 0;

@@ -264,7 +264,7 @@ TEST_F (K_531Test, ABlockGivesWhatSampleBySampleGives)
 
     for (const auto curve : { softClip, sineFold })
     {
-        for (const auto drive : { 0.3f, 1.0f })
+        for (const auto drive : { 0.0f, 0.3f, 1.0f })
         {
             K_531 perSample { context }, perBlock { context };
 
