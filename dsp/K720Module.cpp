@@ -140,12 +140,20 @@ int smoothingPowerFor (double sampleRate) noexcept
 // The second stage takes the first one's output; each keeps its own state.
 void runStages (K_531& first, K_531& second, juce::AudioBuffer<double>& buffer) noexcept
 {
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+    const auto numSamples = buffer.getNumSamples();
+
+    if (buffer.getNumChannels() >= 2)
     {
-        auto* samples = buffer.getWritePointer (channel);
-        first.process (samples, buffer.getNumSamples(), channel);
-        second.process (samples, buffer.getNumSamples(), channel);
+        // Stages keep state for two channels only and leave any others as they are.
+        for (auto* stage : { &first, &second })
+            stage->process (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
+
+        return;
     }
+
+    if (buffer.getNumChannels() == 1)
+        for (auto* stage : { &first, &second })
+            stage->process (buffer.getWritePointer (0), numSamples, 0);
 }
 } // namespace
 

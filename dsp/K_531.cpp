@@ -137,20 +137,88 @@ void K_531::process (double* samples, int numSamples, int channel) noexcept
     if (processSample != &K_531::tick || ! juce::isPositiveAndBelow (channel, numChannels))
         return;
 
-    const auto& ramp = driveRamp[(size_t) channel];
-    const auto undriven = ! ramp.isSmoothing() && ramp.getTargetValue() == 0.0;
+    const auto undriven = isUndriven (channel);
     float amounts[runLength];
+    float folded[runLength];
+    double tracked[runLength];
 
     for (int start = 0; start < numSamples; start += runLength)
     {
         const auto count = std::min (runLength, numSamples - start);
+        auto* run = samples + start;
         fillAmounts (amounts, count, channel);
 
         if (curveKind == 0)
-            softClipRun (samples + start, amounts, count, undriven);
-        else
-            sineFoldRun (samples + start, amounts, count, channel, undriven);
+        {
+            softClipRun (run, amounts, count, undriven);
+            continue;
+        }
+
+        foldRun (run, amounts, folded, count, undriven);
+        auto tracker = lowpass[(size_t) channel];
+
+        for (int i = 0; i < count; ++i)
+            tracked[i] = tracker.tick (folded[i]);
+
+        lowpass[(size_t) channel] = tracker;
+        mixFold (run, amounts, folded, tracked, count);
     }
+}
+
+void K_531::process (double* left, double* right, int numSamples) noexcept
+{
+    if (processSample != &K_531::tick)
+        return;
+
+    if (curveKind == 0)
+    {
+        process (left, numSamples, 0);
+        process (right, numSamples, 1);
+        return;
+    }
+
+    // The sine fold with both channels' trackers side by side in one register.
+    const bool undriven[] = { isUndriven (0), isUndriven (1) };
+    float amounts[2][runLength];
+    float folded[2][runLength];
+    double tracked[2][runLength];
+    double* const channels[] = { left, right };
+
+    for (int start = 0; start < numSamples; start += runLength)
+    {
+        const auto count = std::min (runLength, numSamples - start);
+
+        for (int c = 0; c < 2; ++c)
+        {
+            fillAmounts (amounts[c], count, c);
+            foldRun (channels[c] + start, amounts[c], folded[c], count, undriven[c]);
+        }
+
+        const auto& [leftTracker, rightTracker] = lowpass;
+        const auto pole = TwoLanes::of (leftTracker.getPole(), rightTracker.getPole());
+        const auto rest = TwoLanes::of (1.0 - leftTracker.getPole(), 1.0 - rightTracker.getPole());
+        auto state = TwoLanes::of (leftTracker.getState(), rightTracker.getState());
+
+        // OnePoleLP::tick, lane by lane.
+        for (int i = 0; i < count; ++i)
+        {
+            state = rest * TwoLanes::of (folded[0][i], folded[1][i]) + pole * state;
+            tracked[0][i] = state.left();
+            tracked[1][i] = state.right();
+        }
+
+        lowpass[0].setState (state.left());
+        lowpass[1].setState (state.right());
+
+        for (int c = 0; c < 2; ++c)
+            mixFold (channels[c] + start, amounts[c], folded[c], tracked[c], count);
+    }
+}
+
+bool K_531::isUndriven (int channel) const noexcept
+{
+    const auto& ramp = driveRamp[(size_t) channel];
+    return ! ramp.isSmoothing() && ramp.getTargetValue() == 0.0;
 }
 
 void K_531::fillAmounts (float* amounts, int numSamples, int channel) noexcept
@@ -263,41 +331,39 @@ void K_531::softClipRun (double* samples, const float* amounts, int numSamples, 
         samples[i] = softClipSample (samples[i], amounts[i]);
 }
 
-void K_531::sineFoldRun (double* samples, const float* amounts, int numSamples, int channel, bool undriven) noexcept
+// fold, one step at a time across the whole run: the sines of different
+// samples are independent, so they need not wait for each other, and the
+// steps between them vectorise.
+void K_531::foldRun (const double* samples, const float* amounts, float* folded, int numSamples, bool undriven) noexcept
 {
-    // fold, one step at a time across the whole run: the sines of different
-    // samples are independent, so they need not wait for each other, and the
-    // steps between them vectorise. Only the tracker goes in sample order, on
-    // a local copy so that its state stays in a register.
-    float folded[runLength];
-
     if (undriven)
     {
         for (int i = 0; i < numSamples; ++i)
             folded[i] = std::isfinite (samples[i]) ? undrivenFold : fold ((float) (amounts[i] * samples[i]));
+
+        return;
     }
-    else
-    {
-        for (int i = 0; i < numSamples; ++i)
-            folded[i] = std::sin ((float) (amounts[i] * samples[i]));
-
-        for (int i = 0; i < numSamples; ++i)
-            folded[i] = std::sin (power (folded[i], 8) + folded[i] - foldOffset);
-
-        for (int i = 0; i < numSamples; ++i)
-            folded[i] = std::sin (power (folded[i], 4) + folded[i] - foldOffset);
-
-        for (int i = 0; i < numSamples; ++i)
-            folded[i] = power (folded[i], 2) + folded[i] - foldOffset;
-    }
-
-    auto tracker = lowpass[(size_t) channel];
 
     for (int i = 0; i < numSamples; ++i)
+        folded[i] = std::sin ((float) (amounts[i] * samples[i]));
+
+    for (int i = 0; i < numSamples; ++i)
+        folded[i] = std::sin (power (folded[i], 8) + folded[i] - foldOffset);
+
+    for (int i = 0; i < numSamples; ++i)
+        folded[i] = std::sin (power (folded[i], 4) + folded[i] - foldOffset);
+
+    for (int i = 0; i < numSamples; ++i)
+        folded[i] = power (folded[i], 2) + folded[i] - foldOffset;
+}
+
+// What sineFoldCurve and tick make of each sample, once its fold and the
+// tracker's value for it are known.
+void K_531::mixFold (double* samples, const float* amounts, const float* folded, const double* tracked, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
     {
-        const auto y = (float) (folded[i] - tracker.tick (folded[i]));
+        const auto y = (float) (folded[i] - tracked[i]);
         samples[i] = (double) (1.0f - amounts[i]) * samples[i] + (double) (y * sineFoldGain);
     }
-
-    lowpass[(size_t) channel] = tracker;
 }

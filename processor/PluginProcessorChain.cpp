@@ -23,13 +23,18 @@ void tickPair (K_531& first, K_531& second, juce::dsp::AudioBlock<double> block)
 {
     const auto numSamples = static_cast<int> (block.getNumSamples());
 
-    for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
+    if (block.getNumChannels() >= 2)
     {
-        auto* samples = block.getChannelPointer (channel);
-        const auto c = static_cast<int> (channel);
-        first.process (samples, numSamples, c);
-        second.process (samples, numSamples, c);
+        // Stages keep state for two channels only and leave any others as they are.
+        for (auto* stage : { &first, &second })
+            stage->process (block.getChannelPointer (0), block.getChannelPointer (1), numSamples);
+
+        return;
     }
+
+    if (block.getNumChannels() == 1)
+        for (auto* stage : { &first, &second })
+            stage->process (block.getChannelPointer (0), numSamples, 0);
 }
 
 double makeupGain (float decibels)
