@@ -241,10 +241,11 @@ TEST_F (K_531Test, ProcessingAndSettersAllocateNothing)
     EXPECT_EQ (allocations.getCount(), 0);
 }
 
-// The block path takes its own route through each curve (the soft clip two
-// samples at a time in double lanes); it must give what the per-sample path
-// gives to the last bit, one channel or two at a time, for inputs over the whole float range, the special
-// values and a drive still ramping. A NaN only has to stay a NaN.
+// The block paths take their own routes through each curve (the soft clip
+// two samples at a time in double lanes, the fold's trackers side by side);
+// one channel or two at a time, they must give what the per-sample path
+// gives to the last bit, for inputs over the whole float range, the special
+// values, no drive and a drive still ramping. A NaN only has to stay a NaN.
 TEST_F (K_531Test, ABlockGivesWhatSampleBySampleGives)
 {
     std::vector<double> input;
