@@ -230,8 +230,7 @@ void K720Module::process (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
         const auto inverted = isOn (highShelfInvert);
 
         // Band 2 filters the signal that already holds band 1.
-        for (auto& band : shelfBands)
-            band.addTo (buffer, inverted);
+        K720ShelfBand::addBothTo (shelfBands[0], shelfBands[1], buffer, inverted);
     }
 
     if (isOn (saturationOn))
