@@ -137,24 +137,6 @@ int smoothingPowerFor (double sampleRate) noexcept
     return sampleRate >= 88200.0 && sampleRate <= 96000.0 ? 4 : 2;
 }
 
-// The second stage takes the first one's output; each keeps its own state.
-void runStages (K_531& first, K_531& second, juce::AudioBuffer<double>& buffer) noexcept
-{
-    const auto numSamples = buffer.getNumSamples();
-
-    if (buffer.getNumChannels() >= 2)
-    {
-        // Stages keep state for two channels only and leave any others as they are.
-        for (auto* stage : { &first, &second })
-            stage->process (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
-
-        return;
-    }
-
-    if (buffer.getNumChannels() == 1)
-        for (auto* stage : { &first, &second })
-            stage->process (buffer.getWritePointer (0), numSamples, 0);
-}
 } // namespace
 
 double getSymmetricDrift (double amount, DriftSource& source)
@@ -251,7 +233,7 @@ void K720Module::process (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
 
 void K720Module::processSaturation (juce::AudioBuffer<double>& buffer) noexcept
 {
-    runStages (saturation1, saturation2, buffer);
+    K_531::processInSeries (saturation1, saturation2, juce::dsp::AudioBlock<double> (buffer));
 }
 
 // Adds what the driven pair does beyond the reference pair.
@@ -260,8 +242,8 @@ void K720Module::processHarmonics (juce::AudioBuffer<double>& buffer) noexcept
     copyBuffer (buffer, harmonicsBuffer);
     copyBuffer (buffer, referenceBuffer);
 
-    runStages (harmonicsDriven1, harmonicsDriven2, harmonicsBuffer);
-    runStages (harmonicsReference1, harmonicsReference2, referenceBuffer);
+    K_531::processInSeries (harmonicsDriven1, harmonicsDriven2, juce::dsp::AudioBlock<double> (harmonicsBuffer));
+    K_531::processInSeries (harmonicsReference1, harmonicsReference2, juce::dsp::AudioBlock<double> (referenceBuffer));
 
     const auto numSamples = buffer.getNumSamples();
 

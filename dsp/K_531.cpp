@@ -215,6 +215,23 @@ void K_531::process (double* left, double* right, int numSamples) noexcept
     }
 }
 
+void K_531::processInSeries (K_531& first, K_531& second, juce::dsp::AudioBlock<double> block) noexcept
+{
+    const auto numSamples = (int) block.getNumSamples();
+
+    // Stages keep state for two channels only and leave any others as they are.
+    if (block.getNumChannels() >= 2)
+    {
+        for (auto* stage : { &first, &second })
+            stage->process (block.getChannelPointer (0), block.getChannelPointer (1), numSamples);
+    }
+    else if (block.getNumChannels() == 1)
+    {
+        for (auto* stage : { &first, &second })
+            stage->process (block.getChannelPointer (0), numSamples, 0);
+    }
+}
+
 bool K_531::isUndriven (int channel) const noexcept
 {
     const auto& ramp = driveRamp[(size_t) channel];

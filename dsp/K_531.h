@@ -35,6 +35,11 @@ public:
     // Channels 0 and 1 of a block, with the same result as a call for each.
     void process (double* left, double* right, int numSamples) noexcept;
 
+    // Two stages in series over a block, the second taking the first one's
+    // output. Each keeps its own state, so running the first over the whole
+    // block before the second gives what running both on each sample gives.
+    static void processInSeries (K_531& first, K_531& second, juce::dsp::AudioBlock<double> block) noexcept;
+
     // One corner for every stage in the process: the last setCutoff (or an
     // owner's direct write) decides what every later prepare uses. Atomic
     // because separate plug-in instances may prepare on separate threads.

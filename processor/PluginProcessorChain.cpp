@@ -16,27 +16,6 @@ constexpr int satStage = 5;
 
 constexpr auto isOn = ParameterMirrors::isOn;
 
-// Two stages in series, channel by channel. Each stage keeps its own state,
-// so running the first over the whole block before the second gives what
-// running both on each sample in turn gives.
-void tickPair (K_531& first, K_531& second, juce::dsp::AudioBlock<double> block)
-{
-    const auto numSamples = static_cast<int> (block.getNumSamples());
-
-    if (block.getNumChannels() >= 2)
-    {
-        // Stages keep state for two channels only and leave any others as they are.
-        for (auto* stage : { &first, &second })
-            stage->process (block.getChannelPointer (0), block.getChannelPointer (1), numSamples);
-
-        return;
-    }
-
-    if (block.getNumChannels() == 1)
-        for (auto* stage : { &first, &second })
-            stage->process (block.getChannelPointer (0), numSamples, 0);
-}
-
 double makeupGain (float decibels)
 {
     return decibels <= -100.0f ? 0.0 : std::pow (10.0, static_cast<double> (decibels) / 20.0);
@@ -231,7 +210,7 @@ void PluginProcessor::processChain (juce::AudioBuffer<double>& buffer, juce::Mid
 
 void PluginProcessor::processFirstSaturation (juce::AudioBuffer<double>& buffer)
 {
-    tickPair (*firstSatB, *firstSatA, juce::dsp::AudioBlock<double> (buffer));
+    K_531::processInSeries (*firstSatB, *firstSatA, juce::dsp::AudioBlock<double> (buffer));
     buffer.applyGain (makeupGain (firstSatMakeupDb));
 }
 
@@ -242,7 +221,7 @@ void PluginProcessor::processFirstSaturationOversampled (juce::AudioBuffer<doubl
 
 void PluginProcessor::processSatStage (juce::AudioBuffer<double>& buffer)
 {
-    tickPair (*satA, *satB, juce::dsp::AudioBlock<double> (buffer));
+    K_531::processInSeries (*satA, *satB, juce::dsp::AudioBlock<double> (buffer));
 }
 
 void PluginProcessor::processSatStageOversampled (juce::AudioBuffer<double>& buffer)
@@ -261,7 +240,7 @@ void PluginProcessor::processPairOversampled (juce::AudioBuffer<double>& buffer,
     {
         auto& oversampler = *oversamplers[static_cast<size_t> (oversamplingIndex)];
         juce::dsp::AudioBlock<double> block (buffer);
-        tickPair (first, second, oversampler.processSamplesUp (block));
+        K_531::processInSeries (first, second, oversampler.processSamplesUp (block));
         oversampler.processSamplesDown (block);
         buffer.applyGain (makeupGain);
     }
@@ -270,7 +249,7 @@ void PluginProcessor::processPairOversampled (juce::AudioBuffer<double>& buffer,
         // The 2x buffer always spans the prepared block, so the stages' ramps
         // advance by the full prepared length every block.
         vintage.process (buffer, vintageBuffer);
-        tickPair (first, second, juce::dsp::AudioBlock<double> (vintageBuffer));
+        K_531::processInSeries (first, second, juce::dsp::AudioBlock<double> (vintageBuffer));
         vintageBuffer.applyGain (makeupGain);
         vintage.decimator (buffer, vintageBuffer);
     }
@@ -288,8 +267,8 @@ void PluginProcessor::processO2 (juce::AudioBuffer<double>& buffer)
     o2BufferB.makeCopyOf (buffer, true);
 
     // The raised pair minus the reference pair: only the extra harmonics remain.
-    tickPair (*o2Sat[1], *o2Sat[3], juce::dsp::AudioBlock<double> (o2BufferA));
-    tickPair (*o2Sat[0], *o2Sat[2], juce::dsp::AudioBlock<double> (o2BufferB));
+    K_531::processInSeries (*o2Sat[1], *o2Sat[3], juce::dsp::AudioBlock<double> (o2BufferA));
+    K_531::processInSeries (*o2Sat[0], *o2Sat[2], juce::dsp::AudioBlock<double> (o2BufferB));
 
     const auto numSamples = o2BufferB.getNumSamples();
 
