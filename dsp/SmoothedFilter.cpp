@@ -135,11 +135,17 @@ bool SmoothedFilter::isActiveFor (const juce::AudioBuffer<double>& buffer) const
 
 void SmoothedFilter::processChain (std::initializer_list<SmoothedFilter*> filters, juce::AudioBuffer<double>& buffer)
 {
+    processChain (filters.begin(), filters.size(), buffer);
+}
+
+void SmoothedFilter::processChain (SmoothedFilter* const* filters, size_t numFilters, juce::AudioBuffer<double>& buffer)
+{
     std::array<SmoothedFilter*, longestPass> pass;
     size_t length = 0;
 
-    for (auto* filter : filters)
+    for (size_t index = 0; index < numFilters; ++index)
     {
+        auto* filter = filters[index];
         filter->advanceRamps();
 
         if (! filter->isActiveFor (buffer))

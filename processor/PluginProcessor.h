@@ -269,6 +269,7 @@ private:
     // The signal chain.
     void processCore (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi);
     void processChain (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi);
+    void processLowFrequencyStages (juce::AudioBuffer<double>& buffer, bool oomphOn, bool poomphOn);
     void processFirstSaturation (juce::AudioBuffer<double>& buffer);
     void processFirstSaturationOversampled (juce::AudioBuffer<double>& buffer);
     void processSatStage (juce::AudioBuffer<double>& buffer);

@@ -139,27 +139,7 @@ void PluginProcessor::processChain (juce::AudioBuffer<double>& buffer, juce::Mid
     if (! isOn (mirrors.satPosition) && stageOn (satStage))
         runSatStage();
 
-    if (stageOn (oomphStage))
-    {
-        oomphFilter->process (buffer);
-        oomphDrift->process (buffer);
-
-        if (! oomphFilter->isBypassed() && isOn (mirrors.oomphAttn))
-            oomphAttnDrift->process (buffer);
-    }
-
-    if (stageOn (poomphStage))
-    {
-        poomphFilter->process (buffer);
-
-        if (! poomphFilter->isBypassed())
-        {
-            poomphDrift->process (buffer);
-
-            if (isOn (mirrors.poomphAttn))
-                poomphAttnDrift->process (buffer);
-        }
-    }
+    processLowFrequencyStages (buffer, stageOn (oomphStage), stageOn (poomphStage));
 
     buffer.applyGain (static_cast<double> (unpadGain));
 
@@ -206,6 +186,45 @@ void PluginProcessor::processChain (juce::AudioBuffer<double>& buffer, juce::Mid
     }
 
     copyBuffer (workBuffer, buffer);
+}
+
+// The Oomph and Poomph filters with their banks, in one pass over the block.
+// Each bank takes its drift first, in the order the banks run, so every draw
+// and every filter setting is what running them one by one would give.
+void PluginProcessor::processLowFrequencyStages (juce::AudioBuffer<double>& buffer, bool oomphOn, bool poomphOn)
+{
+    std::array<SmoothedFilter*, 2 + 4 * DriftFilter::maximumFilters> filters;
+    size_t count = 0;
+
+    const auto addBank = [&filters, &count] (DriftFilter& bank)
+    {
+        bank.updateDrift();
+        count += bank.collectFilters (filters.data() + count);
+    };
+
+    if (oomphOn)
+    {
+        filters[count++] = oomphFilter.get();
+        addBank (*oomphDrift);
+
+        if (! oomphFilter->isBypassed() && isOn (mirrors.oomphAttn))
+            addBank (*oomphAttnDrift);
+    }
+
+    if (poomphOn)
+    {
+        filters[count++] = poomphFilter.get();
+
+        if (! poomphFilter->isBypassed())
+        {
+            addBank (*poomphDrift);
+
+            if (isOn (mirrors.poomphAttn))
+                addBank (*poomphAttnDrift);
+        }
+    }
+
+    SmoothedFilter::processChain (filters.data(), count, buffer);
 }
 
 void PluginProcessor::processFirstSaturation (juce::AudioBuffer<double>& buffer)
