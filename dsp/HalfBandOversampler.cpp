@@ -4,6 +4,53 @@
 
 namespace
 {
+#if K72_TWO_LANES_SSE2 && defined(__GNUC__)
+#define K72_HALF_BAND_AVX 1
+#include <immintrin.h>
+
+bool hasAvx() noexcept
+{
+    static const bool available = __builtin_cpu_supports ("avx");
+    return available;
+}
+
+// The half-band sums sixteen outputs at a time, four to a register, where the
+// processor has AVX: the same operations in the same order on every lane (no
+// fused multiply-add), so the same sums. Returns how many outputs it made.
+__attribute__ ((target ("avx"))) size_t sumWithAvx (const double* history, const double* taps, size_t numTaps, size_t span, double* sums,
+                                                    size_t numOutputs) noexcept
+{
+    constexpr size_t registers = 4;
+    size_t i = 0;
+
+    for (; i + 4 * registers <= numOutputs; i += 4 * registers)
+    {
+        __m256d acc[registers];
+
+        for (auto& a : acc)
+            a = _mm256_setzero_pd();
+
+        const auto* h = history + i;
+
+        for (size_t j = 0; j < numTaps; ++j)
+        {
+            const auto tap = _mm256_broadcast_sd (taps + j);
+
+            for (size_t v = 0; v < registers; ++v)
+            {
+                const auto pair = _mm256_add_pd (_mm256_loadu_pd (h + 4 * v + j), _mm256_loadu_pd (h + 4 * v + span - j));
+                acc[v] = _mm256_add_pd (acc[v], _mm256_mul_pd (pair, tap));
+            }
+        }
+
+        for (size_t v = 0; v < registers; ++v)
+            _mm256_storeu_pd (sums + i + 4 * v, acc[v]);
+    }
+
+    return i;
+}
+#endif
+
 // JUCE's half-band filter of N taps (N odd) has non-zero taps only at even
 // positions below the middle, their mirror images, and the middle itself.
 // Of its input history it reads only every other value, so a history of the
@@ -38,6 +85,11 @@ struct HalfBandKernel
     {
         const auto numTaps = taps.size();
         size_t i = 0;
+
+#if K72_HALF_BAND_AVX
+        if (hasAvx())
+            i = sumWithAvx (history, taps.data(), numTaps, span, sums, numOutputs);
+#endif
 
         for (; i + 8 <= numOutputs; i += 8)
         {
