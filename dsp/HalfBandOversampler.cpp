@@ -8,11 +8,13 @@ namespace
 #define K72_HALF_BAND_AVX 1
 #include <immintrin.h>
 
-bool hasAvx() noexcept
+// Asked once when the module loads, so the audio thread never waits on a
+// guarded first use.
+const bool hasAvx = []
 {
-    static const bool available = __builtin_cpu_supports ("avx");
-    return available;
-}
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx") != 0;
+}();
 
 // The half-band sums sixteen outputs at a time, four to a register, where the
 // processor has AVX: the same operations in the same order on every lane (no
@@ -87,7 +89,7 @@ struct HalfBandKernel
         size_t i = 0;
 
 #if K72_HALF_BAND_AVX
-        if (hasAvx())
+        if (hasAvx)
             i = sumWithAvx (history, taps.data(), numTaps, span, sums, numOutputs);
 #endif
 
