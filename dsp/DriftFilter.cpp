@@ -116,3 +116,9 @@ size_t DriftFilter::collectFilters (SmoothedFilter** destination) noexcept
 
     return count;
 }
+
+void DriftFilter::clearState() noexcept
+{
+    for (auto* filter : { &mainFilter, &companionFilter, &fixedFilter })
+        filter->clearState();
+}

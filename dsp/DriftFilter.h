@@ -24,6 +24,7 @@ public:
     void applyParameters (float driftLeft, float driftRight);
     void updateDrift();
     void process (juce::AudioBuffer<double>& buffer);
+    void clearState() noexcept;
 
     // The filters process runs after updateDrift, in order (the companion
     // only while cutting), written to destination; returns how many. An

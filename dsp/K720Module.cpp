@@ -169,7 +169,8 @@ void K720Module::prepare (const juce::dsp::ProcessSpec& newSpec)
     for (auto* filter : { &inputFilter, &lowBandMain, &lowBandFixed, &midBandMain, &midBandFixed, &highBandMain, &highBandFixed })
         filter->prepare (spec, filterSmoothingPower);
 
-    // Class-wide: every stage prepared from now on takes this corner.
+    // Class-wide: every stage prepared from now on takes this corner. The
+    // strip's own stages get it directly, whatever other instances write.
     K_531::cutoffFrequency = saturationCutoffHz;
 
     updateInputFilter (0.0f, linkedRight);
@@ -183,7 +184,7 @@ void K720Module::prepare (const juce::dsp::ProcessSpec& newSpec)
 
     // Zeroes the applied drives; the owner's next drive settings ramp them up again.
     for (auto* stage : { &harmonicsReference1, &harmonicsDriven1, &harmonicsReference2, &harmonicsDriven2, &saturation2, &saturation1 })
-        stage->prepare (spec);
+        stage->prepare (spec, saturationCutoffHz);
 
     for (auto* buffer : { &dryBuffer, &harmonicsBuffer, &referenceBuffer })
         buffer->setSize ((int) spec.numChannels, (int) spec.maximumBlockSize);
@@ -536,4 +537,13 @@ void K720Module::updateHighShelf (float drift) noexcept
         shelfBands[band].setCutoff ((interpolate (tables.frequencies) + highShelfFrequencyOffset.load()) * scale);
         shelfBands[band].setTargetGain (juce::Decibels::decibelsToGain (levelDb, silentLevelDb) * scale);
     }
+}
+
+void K720Module::clearFilterState() noexcept
+{
+    for (auto& band : shelfBands)
+        band.clearState();
+
+    for (auto* filter : { &inputFilter, &lowBandMain, &lowBandFixed, &midBandMain, &midBandFixed, &highBandMain, &highBandFixed })
+        filter->clearState();
 }

@@ -53,6 +53,12 @@ void K720ShelfBand::setCutoff (double hz) noexcept
     updateCoefficients();
 }
 
+void K720ShelfBand::clearState() noexcept
+{
+    std::fill (s1.begin(), s1.end(), 0.0);
+    std::fill (s2.begin(), s2.end(), 0.0);
+}
+
 // StateVariableTPTFilter::update.
 void K720ShelfBand::updateCoefficients() noexcept
 {

@@ -26,6 +26,8 @@ public:
     // from the current to the target gain, which then becomes current, also
     // for a block of no samples.
     void addTo (juce::AudioBuffer<double>& signal, bool inverted) noexcept;
+    // Zeroes the filter's memory, keeping its settings.
+    void clearState() noexcept;
 
     // first.addTo, then second.addTo, in one pass over the signal. Both
     // bands must have been prepared alike.

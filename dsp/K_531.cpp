@@ -33,8 +33,8 @@ float fold (float x) noexcept
     return power (s, 2) + s - foldOffset;
 }
 
-// What the fold gives at a drive of 0, where every finite sample folds from 0.
-const float undrivenFold = fold (0.0f);
+// The fold at silence, and at a drive of 0, where every finite sample folds from 0.
+const float silentFold = fold (0.0f);
 
 // y = 1.5 y - 0.5 y^3, three times, on the clamped input.
 float softClip (float x) noexcept
@@ -59,7 +59,7 @@ K_531::K_531 (stk::DSPContext& context) :
 {
     // The trackers start settled on the fold's output at silence.
     for (auto& filter : lowpass)
-        filter.setState (fold (0.0f));
+        filter.setState (silentFold);
 }
 
 void K_531::setDrive (float amount) noexcept
@@ -92,14 +92,17 @@ void K_531::setCutoff (float hz) noexcept
 
 void K_531::prepare (const juce::dsp::ProcessSpec& spec) noexcept
 {
+    prepare (spec, cutoffFrequency.load());
+}
+
+void K_531::prepare (const juce::dsp::ProcessSpec& spec, float cutoffHz) noexcept
+{
     // A rate that does not fit an int keeps the previous one.
     if (spec.sampleRate >= 1.0 && spec.sampleRate < (double) std::numeric_limits<int>::max())
         rate = (int) spec.sampleRate;
 
-    const auto cutoff = cutoffFrequency.load();
-
     for (auto& filter : lowpass)
-        filter.setCutoff (cutoff);
+        filter.setCutoff (cutoffHz);
 
     for (auto& ramp : driveRamp)
     {
@@ -127,7 +130,17 @@ double K_531::softClipCurve (double x, int) noexcept
 double K_531::sineFoldCurve (double x, int channel) noexcept
 {
     const auto folded = fold ((float) x);
-    const auto tracked = lowpass[(size_t) channel].tick (folded);
+    auto& tracker = lowpass[(size_t) channel];
+    const auto tracked = tracker.tick (folded);
+
+    // One non-finite input would otherwise leave the tracker, and every later
+    // sample of the channel, non-finite.
+    if (! std::isfinite (tracked))
+    {
+        tracker.setState (silentFold);
+        return 0.0;
+    }
+
     const auto y = (float) (folded - tracked);
     return y * sineFoldGain;
 }
@@ -158,7 +171,14 @@ void K_531::process (double* samples, int numSamples, int channel) noexcept
         auto tracker = lowpass[(size_t) channel];
 
         for (int i = 0; i < count; ++i)
+        {
             tracked[i] = tracker.tick (folded[i]);
+
+            // One non-finite input would otherwise leave the tracker, and every
+            // later sample of the channel, non-finite.
+            if (! std::isfinite (tracked[i]))
+                tracker.setState (silentFold);
+        }
 
         lowpass[(size_t) channel] = tracker;
         mixFold (run, amounts, folded, tracked, count);
@@ -203,8 +223,13 @@ void K_531::process (double* left, double* right, int numSamples) noexcept
         for (int i = 0; i < count; ++i)
         {
             state = rest * TwoLanes::of (folded[0][i], folded[1][i]) + pole * state;
-            tracked[0][i] = state.left();
-            tracked[1][i] = state.right();
+            const auto l = state.left(), r = state.right();
+            tracked[0][i] = l;
+            tracked[1][i] = r;
+
+            // As on one channel: a non-finite tracker starts afresh.
+            if (! std::isfinite (l) || ! std::isfinite (r))
+                state = TwoLanes::of (std::isfinite (l) ? l : silentFold, std::isfinite (r) ? r : silentFold);
         }
 
         lowpass[0].setState (state.left());
@@ -356,7 +381,7 @@ void K_531::foldRun (const double* samples, const float* amounts, float* folded,
     if (undriven)
     {
         for (int i = 0; i < numSamples; ++i)
-            folded[i] = std::isfinite (samples[i]) ? undrivenFold : fold ((float) (amounts[i] * samples[i]));
+            folded[i] = std::isfinite (samples[i]) ? silentFold : fold ((float) (amounts[i] * samples[i]));
 
         return;
     }
@@ -380,7 +405,8 @@ void K_531::mixFold (double* samples, const float* amounts, const float* folded,
 {
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto y = (float) (folded[i] - tracked[i]);
+        // A non-finite tracker value, after which the tracker starts afresh, gives 0, as in sineFoldCurve.
+        const auto y = std::isfinite (tracked[i]) ? (float) (folded[i] - tracked[i]) : 0.0f;
         samples[i] = (double) (1.0f - amounts[i]) * samples[i] + (double) (y * sineFoldGain);
     }
 }

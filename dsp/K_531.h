@@ -24,6 +24,11 @@ public:
 
     void setCutoff (float hz) noexcept;
     void prepare (const juce::dsp::ProcessSpec& spec) noexcept;
+    // The same with the given corner instead of the class-wide one, which
+    // another instance may be changing at this very moment.
+    void prepare (const juce::dsp::ProcessSpec& spec, float cutoffHz) noexcept;
+
+    double getTrackerPole() const noexcept { return lowpass[0].getPole(); }
 
     void process (double* sample, int channel) noexcept { (this->*processSample) (sample, channel); }
 

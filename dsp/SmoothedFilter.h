@@ -20,6 +20,8 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& spec, int newOversamplingPower = 0);
     void reset();
+    // Zeroes both filters' memory, keeping settings and coefficients.
+    void clearState() noexcept;
 
     // A right value <= 0 follows the left one; a left frequency <= 0 becomes 5 Hz.
     void setFrequency (float left, float right);
@@ -65,7 +67,6 @@ private:
 
     void setTargets (RampIndex leftRamp, float left, float right);
     void updateCoefficients();
-    void clearState() noexcept;
     void advanceRamps() noexcept;
     bool isActiveFor (const juce::AudioBuffer<double>& buffer) const noexcept;
     void storeState (size_t side, double s1, double s2) noexcept;

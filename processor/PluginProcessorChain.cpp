@@ -1,4 +1,5 @@
 #include "dsp/BufferCopy.h"
+#include "processor/HostBlocks.h"
 #include "processor/PluginProcessor.h"
 
 namespace
@@ -22,56 +23,62 @@ double makeupGain (float decibels)
 }
 } // namespace
 
-// Every process call flushes denormals to zero: the tails of the filters and
-// the sine fold's powers of small values would otherwise run through the
-// processor's slow path long after the music stops.
-void PluginProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
+// Every host call is taken in parts of at most the prepared size, with
+// denormals flushed to zero (the filters' tails and the sine fold's powers of
+// small values would otherwise take the processor's slow path long after the
+// music stops). The level records are the audio thread's for the whole call,
+// unless timer 8 is letting them fall right now; then this call leaves them alone.
+template <typename Sample, typename Process>
+void PluginProcessor::runHostCall (juce::AudioBuffer<Sample>& buffer, Process&& process)
 {
     const juce::ScopedNoDenormals noDenormals;
+    audioHoldsLevelRecords = levelRecordsWriter.tryAcquire();
+    blockSinceMeterTick.store (true);
+    HostBlocks::forEachPreparedBlock (buffer, blockSize, process);
 
-    if (buffer.getNumSamples() > 0)
-        processCore (buffer, midi);
+    if (audioHoldsLevelRecords)
+        levelRecordsWriter.release();
+
+    audioHoldsLevelRecords = false;
+}
+
+void PluginProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
+{
+    runHostCall (buffer, [&] (juce::AudioBuffer<double>& block)
+                 { processCore (block, midi); });
 }
 
 void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    const juce::ScopedNoDenormals noDenormals;
-
-    if (buffer.getNumSamples() == 0)
-        return;
-
-    copyFloatToDouble (buffer, doubleBuffer);
-    processCore (doubleBuffer, midi);
-    copyDoubleToFloat (doubleBuffer, buffer);
+    runHostCall (buffer, [&] (juce::AudioBuffer<float>& block)
+                 {
+                     copyFloatToDouble (block, doubleBuffer);
+                     processCore (doubleBuffer, midi);
+                     copyDoubleToFloat (doubleBuffer, block); });
 }
 
 void PluginProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
 {
-    const juce::ScopedNoDenormals noDenormals;
-
-    if (buffer.getNumSamples() == 0)
-        return;
-
-    applyHandedOverChanges();
-
-    if (isOn (mirrors.osSwitch))
-        bypassDelay->process (buffer);
+    runHostCall (buffer, [this] (juce::AudioBuffer<double>& block)
+                 { processBypassedBlock (block); });
 }
 
 void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    const juce::ScopedNoDenormals noDenormals;
+    runHostCall (buffer, [this] (juce::AudioBuffer<float>& block)
+                 {
+                     copyFloatToDouble (block, doubleBuffer);
+                     processBypassedBlock (doubleBuffer);
+                     copyDoubleToFloat (doubleBuffer, block); });
+}
 
-    if (buffer.getNumSamples() == 0)
-        return;
-
+void PluginProcessor::processBypassedBlock (juce::AudioBuffer<double>& buffer)
+{
+    HostBlocks::makeSafe (buffer);
     applyHandedOverChanges();
-    copyFloatToDouble (buffer, doubleBuffer);
 
     if (isOn (mirrors.osSwitch))
-        bypassDelay->process (doubleBuffer);
-
-    copyDoubleToFloat (doubleBuffer, buffer);
+        bypassDelay->process (buffer);
 }
 
 // While the host bypasses the processor, parameter changes must still move the
@@ -79,11 +86,14 @@ void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, ju
 void PluginProcessor::applyHandedOverChanges()
 {
     applyPendingArms();
-    advanceLevelRecords();
+
+    if (audioHoldsLevelRecords)
+        advanceLevelRecords();
 }
 
 void PluginProcessor::processCore (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
 {
+    HostBlocks::makeSafe (buffer);
     applyHandedOverChanges();
     clipper->gainReduction.skip (buffer.getNumSamples());
     clipper->publishGainReduction();
@@ -91,7 +101,8 @@ void PluginProcessor::processCore (juce::AudioBuffer<double>& buffer, juce::Midi
     if (isOn (mirrors.bypass))
         return;
 
-    measureInput (buffer);
+    if (audioHoldsLevelRecords)
+        measureInput (buffer);
 
     if (isOn (mirrors.polarityFlip))
         invertPolarity (buffer);
@@ -102,8 +113,38 @@ void PluginProcessor::processCore (juce::AudioBuffer<double>& buffer, juce::Midi
 
     processChain (buffer, midi);
 
-    measureOutput (buffer);
+    if (! HostBlocks::isFinite (buffer))
+        recoverFromNonFiniteState (buffer);
+
+    if (audioHoldsLevelRecords)
+        measureOutput (buffer);
     loudnessMeter->process (buffer, getMainBusChannels (true), getMainBusChannels (false));
+}
+
+// Safe input keeps every stage finite; should a stage's memory turn non-finite
+// all the same, the block goes out silent and the filters start afresh rather
+// than poisoning every later block. The saturation stages mend their own
+// trackers; FIR stages and delay lines flush within a block or two.
+void PluginProcessor::recoverFromNonFiniteState (juce::AudioBuffer<double>& buffer)
+{
+    buffer.clear();
+
+    for (auto* filter : { inputFilter.get(), oomphFilter.get(), poomphFilter.get() })
+        filter->clearState();
+
+    for (auto* drift : { oomphDrift.get(), oomphAttnDrift.get(), poomphDrift.get(), poomphAttnDrift.get() })
+        drift->clearState();
+
+    for (auto* module : { moduleMid.get(), moduleSide.get(), moduleStereo.get() })
+        module->clearFilterState();
+
+    for (auto* oversamplers : { &oversamplersA, &oversamplersB })
+        for (auto& oversampler : *oversamplers)
+            oversampler->reset();
+
+    wetAlignment->clear();
+
+    clipper->clearState();
 }
 
 void PluginProcessor::processChain (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
@@ -235,7 +276,7 @@ void PluginProcessor::processFirstSaturation (juce::AudioBuffer<double>& buffer)
 
 void PluginProcessor::processFirstSaturationOversampled (juce::AudioBuffer<double>& buffer)
 {
-    processPairOversampled (buffer, oversamplersA, *vintageOversamplerA, vintageBufferA, *firstSatB, *firstSatA, makeupGain (firstSatMakeupDb));
+    processPairOversampled (buffer, oversamplersA, *vintageOversamplerA, vintageBufferA, *firstSatB, *firstSatA, makeupGain (firstSatMakeupDb), false);
 }
 
 void PluginProcessor::processSatStage (juce::AudioBuffer<double>& buffer)
@@ -245,13 +286,14 @@ void PluginProcessor::processSatStage (juce::AudioBuffer<double>& buffer)
 
 void PluginProcessor::processSatStageOversampled (juce::AudioBuffer<double>& buffer)
 {
-    processPairOversampled (buffer, oversamplersB, *vintageOversamplerB, vintageBufferB, *satA, *satB, 1.0);
+    processPairOversampled (buffer, oversamplersB, *vintageOversamplerB, vintageBufferB, *satA, *satB, 1.0, true);
 }
 
 // INT. and HD run the pair inside JUCE's oversampler and apply the make-up at
 // the base rate; VINT. runs pair and make-up at its own 2x rate.
 void PluginProcessor::processPairOversampled (juce::AudioBuffer<double>& buffer, OversamplerSet& oversamplers, OverSampling& vintage,
-                                              juce::AudioBuffer<double>& vintageBuffer, K_531& first, K_531& second, double makeupGain)
+                                              juce::AudioBuffer<double>& vintageBuffer, K_531& first, K_531& second, double makeupGain,
+                                              bool alignsWetPath)
 {
     const auto type = static_cast<int> (mirrors.osType.load());
 
@@ -259,7 +301,12 @@ void PluginProcessor::processPairOversampled (juce::AudioBuffer<double>& buffer,
     {
         auto& oversampler = *oversamplers[static_cast<size_t> (oversamplingIndex)];
         juce::dsp::AudioBlock<double> block (buffer);
-        K_531::processInSeries (first, second, oversampler.processSamplesUp (block));
+        const auto oversampled = oversampler.processSamplesUp (block);
+        K_531::processInSeries (first, second, oversampled);
+
+        if (alignsWetPath)
+            wetAlignment->process (oversampled);
+
         oversampler.processSamplesDown (block);
         buffer.applyGain (makeupGain);
     }
@@ -270,6 +317,14 @@ void PluginProcessor::processPairOversampled (juce::AudioBuffer<double>& buffer,
         vintage.process (buffer, vintageBuffer);
         K_531::processInSeries (first, second, juce::dsp::AudioBlock<double> (vintageBuffer));
         vintageBuffer.applyGain (makeupGain);
+
+        // Only the block's own share of the 2x buffer goes on down.
+        if (alignsWetPath)
+        {
+            const auto factor = vintageBuffer.getNumSamples() / juce::jmax (1, blockSize);
+            wetAlignment->process (juce::dsp::AudioBlock<double> (vintageBuffer).getSubBlock (0, static_cast<size_t> (factor * buffer.getNumSamples())));
+        }
+
         vintage.decimator (buffer, vintageBuffer);
     }
 }

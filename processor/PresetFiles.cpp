@@ -4,6 +4,7 @@
 #include "processor/Platform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string_view>
 
 namespace
@@ -23,6 +24,18 @@ constexpr std::ptrdiff_t maxTagOpenings = 256;
 constexpr std::string_view markupDeclaration { "<!" };
 
 juce::File presetsFolderLocation() { return Platform::getProductFolder ("Presets"); }
+
+// JUCE's replaceWithData writes through "." + the file's name + "_temp" + a
+// number, which passes the 255-byte limit of a file name for a long preset
+// name, and then fails. This writes through a short hidden name instead,
+// unique within the process by its counter and across processes by the clock.
+bool replaceWithData (const juce::File& file, const juce::MemoryBlock& data)
+{
+    static std::atomic<juce::uint32> writeCount { 0 };
+    const auto name = "." + juce::String::toHexString (juce::Time::getHighResolutionTicks()) + "-" + juce::String::toHexString (static_cast<int> (++writeCount));
+    juce::TemporaryFile temporary (file, file.getParentDirectory().getNonexistentChildFile (name, ".tmp", false));
+    return temporary.getFile().appendData (data.getData(), data.getSize()) && temporary.overwriteTargetFileWithTemporary();
+}
 
 // Names beginning with "." are the temporary files through which every
 // preset is replaced; no preset is ever listed under such a name.
@@ -118,7 +131,7 @@ void rewritePresetFiles (const juce::StringArray& list, EditState&& editState)
 
         juce::MemoryBlock block;
         juce::AudioProcessor::copyXmlToBinary (*xml, block);
-        file.replaceWithData (block.getData(), block.getSize());
+        replaceWithData (file, block);
     }
 }
 } // namespace
@@ -162,7 +175,7 @@ juce::StringArray installDefaultPreset (juce::AudioProcessor& processor, juce::S
     processor.getStateInformation (state);
 
     const auto file = folder.getChildFile (defaultPresetFileName);
-    file.replaceWithData (state.getData(), state.getSize());
+    replaceWithData (file, state);
     list.add (file.getFullPathName());
     return list;
 }

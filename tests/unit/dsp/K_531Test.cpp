@@ -312,3 +312,34 @@ TEST_F (K_531Test, ABlockGivesWhatSampleBySampleGives)
         }
     }
 }
+
+TEST_F (K_531Test, SineFoldRecoversFromANonFiniteInput)
+{
+    for (const auto bad : { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() })
+    {
+        K_531 stage { context }, fresh { context };
+
+        for (auto* s : { &stage, &fresh })
+        {
+            s->setCurve (sineFold);
+            s->prepare (specAt (44100.0));
+            s->setDrive (1.0f);
+        }
+
+        processConstant (stage, 0.0, 100);
+        processOne (stage, bad);
+        processConstant (fresh, 0.0, 101);
+
+        // From the next sample on the stage is back where silence would have left it.
+        EXPECT_EQ (processConstant (stage, 0.3, 2000), processConstant (fresh, 0.3, 2000)) << bad;
+
+        // The same within one block.
+        std::vector<double> withBad (600, 0.3), withSilence (600, 0.3);
+        std::fill (withBad.begin(), withBad.begin() + 100, 0.0);
+        std::fill (withSilence.begin(), withSilence.begin() + 101, 0.0);
+        withBad[100] = bad;
+        stage.process (withBad.data(), (int) withBad.size(), 1);
+        fresh.process (withSilence.data(), (int) withSilence.size(), 1);
+        EXPECT_EQ (std::vector<double> (withBad.begin() + 101, withBad.end()), std::vector<double> (withSilence.begin() + 101, withSilence.end())) << bad;
+    }
+}
