@@ -17,6 +17,11 @@ public:
     // Reads ratio × count input samples. Does nothing before initialize.
     void decimate (const double* input, double* output, int count) noexcept;
 
+    // left.decimate and right.decimate in one pass, the two channels side by
+    // side. Both must have been initialised alike.
+    static void decimate (Decimator& left, Decimator& right, const double* leftInput, const double* rightInput, double* leftOutput,
+                          double* rightOutput, int count) noexcept;
+
     int getDecimationFactor() const noexcept { return decimationFactor; }
     const std::vector<double>& getTaps() const noexcept { return taps; }
 
@@ -24,9 +29,14 @@ private:
     double sampleRate = 0.0;
     double oversampledRate = 0.0;
     int decimationFactor = 1;
+    template <typename Value>
+    static void filterWindow (const Value* window, const Value* taps, size_t numTaps, size_t factor, Value* output, size_t count) noexcept;
+
     std::vector<double> taps;
-    std::vector<double> history; // ring of the latest taps.size() input samples
-    size_t writeIndex = 0;
+    // The inputs since the last output that the next outputs still reach,
+    // oldest first; then room for the inputs of one run of outputs.
+    std::vector<double> window;
+    size_t carried = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Decimator)
 };

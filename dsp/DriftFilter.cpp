@@ -101,10 +101,20 @@ void DriftFilter::process (juce::AudioBuffer<double>& buffer)
 {
     updateDrift();
 
+    std::array<SmoothedFilter*, maximumFilters> filters;
+    SmoothedFilter::processChain (filters.data(), collectFilters (filters.data()), buffer);
+}
+
+size_t DriftFilter::collectFilters (SmoothedFilter** destination) noexcept
+{
+    size_t count = 0;
+    destination[count++] = &fixedFilter;
+    destination[count++] = &mainFilter;
+
     if (gainStep < 0.0f)
-        SmoothedFilter::processChain ({ &fixedFilter, &mainFilter, &companionFilter }, buffer);
-    else
-        SmoothedFilter::processChain ({ &fixedFilter, &mainFilter }, buffer);
+        destination[count++] = &companionFilter;
+
+    return count;
 }
 
 void DriftFilter::clearState() noexcept

@@ -26,6 +26,12 @@ public:
     void process (juce::AudioBuffer<double>& buffer);
     void clearState() noexcept;
 
+    // The filters process runs after updateDrift, in order (the companion
+    // only while cutting), written to destination; returns how many. An
+    // owner can so run several banks in one SmoothedFilter::processChain.
+    static constexpr size_t maximumFilters = 3;
+    size_t collectFilters (SmoothedFilter** destination) noexcept;
+
     SmoothedFilter mainFilter { SmoothedFilter::peakType };
     SmoothedFilter companionFilter { SmoothedFilter::peakType };
     SmoothedFilter fixedFilter { SmoothedFilter::peakType };

@@ -61,11 +61,7 @@ HClipper::~HClipper()
 void HClipper::createOversamplers()
 {
     for (size_t factor = 0; factor < oversamplers.size(); ++factor)
-        oversamplers[factor] = std::make_unique<juce::dsp::Oversampling<double>> (spec.numChannels,
-                                                                                  factor,
-                                                                                  juce::dsp::Oversampling<double>::filterHalfBandFIREquiripple,
-                                                                                  true,
-                                                                                  false);
+        oversamplers[factor] = std::make_unique<HalfBandOversampler> (spec.numChannels, factor, false);
 
     // One second of delay at the current rate.
     latencyLine = std::make_unique<SmoothDelayLine> (static_cast<int> (juce::jmax (0.0, spec.sampleRate)));

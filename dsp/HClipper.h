@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/DriftFilter.h"
+#include "dsp/HalfBandOversampler.h"
 #include "dsp/OversampledDelay.h"
 #include "dsp/SmoothDelayLine.h"
 
@@ -45,7 +46,7 @@ public:
     std::array<double, 2> softOverDb {};
     std::array<double, 2> hardOverDb {};
     juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
-    std::array<std::unique_ptr<juce::dsp::Oversampling<double>>, 4> oversamplers;
+    std::array<std::unique_ptr<HalfBandOversampler>, 4> oversamplers;
     std::atomic<int> oversamplerIndex { 2 };
     std::unique_ptr<SmoothDelayLine> latencyLine;
     // Changed only on the audio thread; the editor and the timers read the

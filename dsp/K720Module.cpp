@@ -137,16 +137,6 @@ int smoothingPowerFor (double sampleRate) noexcept
     return sampleRate >= 88200.0 && sampleRate <= 96000.0 ? 4 : 2;
 }
 
-// The second stage takes the first one's output; each keeps its own state.
-void runStages (K_531& first, K_531& second, juce::AudioBuffer<double>& buffer) noexcept
-{
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-    {
-        auto* samples = buffer.getWritePointer (channel);
-        first.process (samples, buffer.getNumSamples(), channel);
-        second.process (samples, buffer.getNumSamples(), channel);
-    }
-}
 } // namespace
 
 double getSymmetricDrift (double amount, DriftSource& source)
@@ -223,8 +213,7 @@ void K720Module::process (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
         const auto inverted = isOn (highShelfInvert);
 
         // Band 2 filters the signal that already holds band 1.
-        for (auto& band : shelfBands)
-            band.addTo (buffer, inverted);
+        K720ShelfBand::addBothTo (shelfBands[0], shelfBands[1], buffer, inverted);
     }
 
     if (isOn (saturationOn))
@@ -245,7 +234,7 @@ void K720Module::process (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
 
 void K720Module::processSaturation (juce::AudioBuffer<double>& buffer) noexcept
 {
-    runStages (saturation1, saturation2, buffer);
+    K_531::processInSeries (saturation1, saturation2, juce::dsp::AudioBlock<double> (buffer));
 }
 
 // Adds what the driven pair does beyond the reference pair.
@@ -254,8 +243,8 @@ void K720Module::processHarmonics (juce::AudioBuffer<double>& buffer) noexcept
     copyBuffer (buffer, harmonicsBuffer);
     copyBuffer (buffer, referenceBuffer);
 
-    runStages (harmonicsDriven1, harmonicsDriven2, harmonicsBuffer);
-    runStages (harmonicsReference1, harmonicsReference2, referenceBuffer);
+    K_531::processInSeries (harmonicsDriven1, harmonicsDriven2, juce::dsp::AudioBlock<double> (harmonicsBuffer));
+    K_531::processInSeries (harmonicsReference1, harmonicsReference2, juce::dsp::AudioBlock<double> (referenceBuffer));
 
     const auto numSamples = buffer.getNumSamples();
 

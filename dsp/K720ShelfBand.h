@@ -3,8 +3,12 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include <vector>
+
 // One band of the channel strip's high shelf: a high-passed copy of the
-// signal, ramped to the band's level over each block and added back.
+// signal, ramped to the band's level over each block and added back. The
+// high-pass is JUCE's StateVariableTPTFilter at its default resonance, with
+// JUCE's arithmetic to the bit, both channels at once.
 class K720ShelfBand
 {
 public:
@@ -22,18 +26,31 @@ public:
     // from the current to the target gain, which then becomes current, also
     // for a block of no samples.
     void addTo (juce::AudioBuffer<double>& signal, bool inverted) noexcept;
-    void clearState() noexcept { filter.reset(); }
+    // Zeroes the filter's memory, keeping its settings.
+    void clearState() noexcept;
 
-    double getCutoff() const noexcept { return filter.getCutoffFrequency(); }
+    // first.addTo, then second.addTo, in one pass over the signal. Both
+    // bands must have been prepared alike.
+    static void addBothTo (K720ShelfBand& first, K720ShelfBand& second, juce::AudioBuffer<double>& signal, bool inverted) noexcept;
+
+    double getCutoff() const noexcept { return cutoff; }
     float getTargetGain() const noexcept { return targetGain; }
     float getCurrentGain() const noexcept { return currentGain; }
 
 private:
-    juce::dsp::StateVariableTPTFilter<double> filter;
-    juce::AudioBuffer<double> bandBuffer;
+    struct Pass;
+
+    static void addInOnePass (K720ShelfBand* const* bands, size_t numBands, juce::AudioBuffer<double>& signal, bool inverted) noexcept;
+    void updateCoefficients() noexcept;
+
     double sampleRate = 44100.0;
     size_t numChannels = 2;
     double requestedCutoff;
+    double cutoff;
+    double resonance;
+    // JUCE's g, R2 and h, and its two states per channel.
+    double g = 0.0, r2 = 0.0, h = 0.0;
+    std::vector<double> s1, s2;
     float targetGain = 1.0f;
     float currentGain = 1.0f;
 };

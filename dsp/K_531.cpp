@@ -1,6 +1,6 @@
 #include "dsp/K_531.h"
 
-#include "dsp/StereoLanes.h"
+#include "dsp/TwoLanes.h"
 
 #include <cmath>
 #include <iterator>
@@ -33,6 +33,7 @@ float fold (float x) noexcept
     return power (s, 2) + s - foldOffset;
 }
 
+// The fold at silence, and at a drive of 0, where every finite sample folds from 0.
 const float silentFold = fold (0.0f);
 
 // y = 1.5 y - 0.5 y^3, three times, on the clamped input.
@@ -149,18 +150,117 @@ void K_531::process (double* samples, int numSamples, int channel) noexcept
     if (processSample != &K_531::tick || ! juce::isPositiveAndBelow (channel, numChannels))
         return;
 
+    const auto undriven = isUndriven (channel);
     float amounts[runLength];
+    float folded[runLength];
+    double tracked[runLength];
 
     for (int start = 0; start < numSamples; start += runLength)
     {
         const auto count = std::min (runLength, numSamples - start);
+        auto* run = samples + start;
         fillAmounts (amounts, count, channel);
 
         if (curveKind == 0)
-            softClipRun (samples + start, amounts, count);
-        else
-            sineFoldRun (samples + start, amounts, count, channel);
+        {
+            softClipRun (run, amounts, count, undriven);
+            continue;
+        }
+
+        foldRun (run, amounts, folded, count, undriven);
+        auto tracker = lowpass[(size_t) channel];
+
+        for (int i = 0; i < count; ++i)
+        {
+            tracked[i] = tracker.tick (folded[i]);
+
+            // One non-finite input would otherwise leave the tracker, and every
+            // later sample of the channel, non-finite.
+            if (! std::isfinite (tracked[i]))
+                tracker.setState (silentFold);
+        }
+
+        lowpass[(size_t) channel] = tracker;
+        mixFold (run, amounts, folded, tracked, count);
     }
+}
+
+void K_531::process (double* left, double* right, int numSamples) noexcept
+{
+    if (processSample != &K_531::tick)
+        return;
+
+    if (curveKind == 0)
+    {
+        process (left, numSamples, 0);
+        process (right, numSamples, 1);
+        return;
+    }
+
+    // The sine fold with both channels' trackers side by side in one register.
+    const bool undriven[] = { isUndriven (0), isUndriven (1) };
+    float amounts[2][runLength];
+    float folded[2][runLength];
+    double tracked[2][runLength];
+    double* const channels[] = { left, right };
+
+    for (int start = 0; start < numSamples; start += runLength)
+    {
+        const auto count = std::min (runLength, numSamples - start);
+
+        for (int c = 0; c < 2; ++c)
+        {
+            fillAmounts (amounts[c], count, c);
+            foldRun (channels[c] + start, amounts[c], folded[c], count, undriven[c]);
+        }
+
+        const auto& [leftTracker, rightTracker] = lowpass;
+        const auto pole = TwoLanes::of (leftTracker.getPole(), rightTracker.getPole());
+        const auto rest = TwoLanes::of (1.0 - leftTracker.getPole(), 1.0 - rightTracker.getPole());
+        auto state = TwoLanes::of (leftTracker.getState(), rightTracker.getState());
+
+        // OnePoleLP::tick, lane by lane.
+        for (int i = 0; i < count; ++i)
+        {
+            state = rest * TwoLanes::of (folded[0][i], folded[1][i]) + pole * state;
+            const auto l = state.left(), r = state.right();
+            tracked[0][i] = l;
+            tracked[1][i] = r;
+
+            // As on one channel: a non-finite tracker starts afresh.
+            if (! std::isfinite (l) || ! std::isfinite (r))
+                state = TwoLanes::of (std::isfinite (l) ? l : silentFold, std::isfinite (r) ? r : silentFold);
+        }
+
+        lowpass[0].setState (state.left());
+        lowpass[1].setState (state.right());
+
+        for (int c = 0; c < 2; ++c)
+            mixFold (channels[c] + start, amounts[c], folded[c], tracked[c], count);
+    }
+}
+
+void K_531::processInSeries (K_531& first, K_531& second, juce::dsp::AudioBlock<double> block) noexcept
+{
+    const auto numSamples = (int) block.getNumSamples();
+
+    // Stages keep state for two channels only and leave any others as they are.
+    if (block.getNumChannels() >= 2)
+    {
+        for (auto* stage : { &first, &second })
+            stage->process (block.getChannelPointer (0), block.getChannelPointer (1), numSamples);
+    }
+    else if (block.getNumChannels() == 1)
+    {
+        for (auto* stage : { &first, &second })
+            stage->process (block.getChannelPointer (0), numSamples, 0);
+    }
+}
+
+bool K_531::isUndriven (int channel) const noexcept
+{
+    const auto& ramp = driveRamp[(size_t) channel];
+    return ! ramp.isSmoothing() && ramp.getTargetValue() == 0.0;
 }
 
 void K_531::fillAmounts (float* amounts, int numSamples, int channel) noexcept
@@ -177,7 +277,7 @@ void K_531::fillAmounts (float* amounts, int numSamples, int channel) noexcept
         amounts[i] = (float) ramp.getNextValue();
 }
 
-#if K72_STEREO_LANES_SSE2
+#if K72_TWO_LANES_SSE2
 namespace
 {
 // Two samples at a time in double lanes. Each single-precision step of the
@@ -200,78 +300,113 @@ __m128d loadAmounts (const float* amounts) noexcept
 const double thirdHigh = (double) (1.0f / 3.0f);
 const double thirdLow = (1.0 - 3.0 * thirdHigh) / 3.0;
 
-__m128d softClipPair (__m128d x, __m128d amount) noexcept
+// Several pairs side by side, step by step: each pair's steps wait on one
+// another, so interleaving independent pairs keeps the units busy.
+constexpr int pairsAtOnce = 4;
+
+void softClipPairs (double* samples, const float* amounts) noexcept
 {
     const auto one = _mm_set1_pd (1.0);
     const auto high = _mm_set1_pd (thirdHigh);
     const auto low = _mm_set1_pd (thirdLow);
     const auto oneAndHalf = _mm_set1_pd (1.5);
+    const auto gain = _mm_set1_pd ((double) softClipGain);
+
+    __m128d x[pairsAtOnce], amount[pairsAtOnce], y[pairsAtOnce];
 
     // max (-1, v) then min (1, v) keep jlimit's answer for NaN and for zeros of either sign.
-    const auto driven = toFloatPrecision (_mm_mul_pd (amount, x));
-    auto y = _mm_min_pd (one, _mm_max_pd (_mm_set1_pd (-1.0), driven));
+    for (int k = 0; k < pairsAtOnce; ++k)
+    {
+        x[k] = _mm_loadu_pd (samples + 2 * k);
+        amount[k] = loadAmounts (amounts + 2 * k);
+        const auto driven = toFloatPrecision (_mm_mul_pd (amount[k], x[k]));
+        y[k] = _mm_min_pd (one, _mm_max_pd (_mm_set1_pd (-1.0), driven));
+    }
 
     for (int i = 0; i < 3; ++i)
     {
-        const auto squared = toFloatPrecision (_mm_mul_pd (y, y));
-        const auto third = _mm_add_pd (_mm_mul_pd (squared, high), _mm_mul_pd (squared, low));
-        y = toFloatPrecision (_mm_mul_pd (_mm_sub_pd (one, third), _mm_mul_pd (oneAndHalf, y)));
+        for (int k = 0; k < pairsAtOnce; ++k)
+        {
+            const auto squared = toFloatPrecision (_mm_mul_pd (y[k], y[k]));
+            const auto third = _mm_add_pd (_mm_mul_pd (squared, high), _mm_mul_pd (squared, low));
+            y[k] = toFloatPrecision (_mm_mul_pd (_mm_sub_pd (one, third), _mm_mul_pd (oneAndHalf, y[k])));
+        }
     }
 
-    const auto shaped = toFloatPrecision (_mm_mul_pd (y, _mm_set1_pd ((double) softClipGain)));
-    const auto dryShare = toFloatPrecision (_mm_sub_pd (one, amount));
-    return _mm_add_pd (_mm_mul_pd (dryShare, x), shaped);
+    for (int k = 0; k < pairsAtOnce; ++k)
+    {
+        const auto shaped = toFloatPrecision (_mm_mul_pd (y[k], gain));
+        const auto dryShare = toFloatPrecision (_mm_sub_pd (one, amount[k]));
+        _mm_storeu_pd (samples + 2 * k, _mm_add_pd (_mm_mul_pd (dryShare, x[k]), shaped));
+    }
 }
 } // namespace
 #endif
 
-void K_531::softClipRun (double* samples, const float* amounts, int numSamples) const noexcept
+void K_531::softClipRun (double* samples, const float* amounts, int numSamples, bool undriven) const noexcept
 {
+    const auto softClipSample = [] (double x, float amount)
+    {
+        const auto shaped = (double) (softClip ((float) (amount * x)) * softClipGain);
+        return (double) (1.0f - amount) * x + shaped;
+    };
+
+    // With no drive a finite sample comes out as it went in (a zero keeps its
+    // sign, as it gets a zero of its own sign added).
+    if (undriven)
+    {
+        for (int i = 0; i < numSamples; ++i)
+            if (! std::isfinite (samples[i]))
+                samples[i] = softClipSample (samples[i], amounts[i]);
+
+        return;
+    }
+
     int i = 0;
 
-#if K72_STEREO_LANES_SSE2
-    for (; i + 4 <= numSamples; i += 4)
-    {
-        const auto first = softClipPair (_mm_loadu_pd (samples + i), loadAmounts (amounts + i));
-        const auto second = softClipPair (_mm_loadu_pd (samples + i + 2), loadAmounts (amounts + i + 2));
-        _mm_storeu_pd (samples + i, first);
-        _mm_storeu_pd (samples + i + 2, second);
-    }
+#if K72_TWO_LANES_SSE2
+    for (; i + 2 * pairsAtOnce <= numSamples; i += 2 * pairsAtOnce)
+        softClipPairs (samples + i, amounts + i);
 #endif
 
     for (; i < numSamples; ++i)
-    {
-        const auto x = samples[i];
-        const auto amount = amounts[i];
-        const auto shaped = (double) (softClip ((float) (amount * x)) * softClipGain);
-        samples[i] = (double) (1.0f - amount) * x + shaped;
-    }
+        samples[i] = softClipSample (samples[i], amounts[i]);
 }
 
-void K_531::sineFoldRun (double* samples, const float* amounts, int numSamples, int channel) noexcept
+// fold, one step at a time across the whole run: the sines of different
+// samples are independent, so they need not wait for each other, and the
+// steps between them vectorise.
+void K_531::foldRun (const double* samples, const float* amounts, float* folded, int numSamples, bool undriven) noexcept
 {
-    // The folds are independent of each other; only the tracker is serial,
-    // and it runs on a local copy so that its state stays in a register.
-    float folded[runLength];
-
-    for (int i = 0; i < numSamples; ++i)
-        folded[i] = fold ((float) (amounts[i] * samples[i]));
-
-    auto tracker = lowpass[(size_t) channel];
-
-    for (int i = 0; i < numSamples; ++i)
+    if (undriven)
     {
-        const auto tracked = tracker.tick (folded[i]);
-        auto y = 0.0f;
+        for (int i = 0; i < numSamples; ++i)
+            folded[i] = std::isfinite (samples[i]) ? silentFold : fold ((float) (amounts[i] * samples[i]));
 
-        // As in sineFoldCurve: a non-finite tracker starts afresh.
-        if (std::isfinite (tracked))
-            y = (float) (folded[i] - tracked);
-        else
-            tracker.setState (silentFold);
-
-        samples[i] = (double) (1.0f - amounts[i]) * samples[i] + (double) (y * sineFoldGain);
+        return;
     }
 
-    lowpass[(size_t) channel] = tracker;
+    for (int i = 0; i < numSamples; ++i)
+        folded[i] = std::sin ((float) (amounts[i] * samples[i]));
+
+    for (int i = 0; i < numSamples; ++i)
+        folded[i] = std::sin (power (folded[i], 8) + folded[i] - foldOffset);
+
+    for (int i = 0; i < numSamples; ++i)
+        folded[i] = std::sin (power (folded[i], 4) + folded[i] - foldOffset);
+
+    for (int i = 0; i < numSamples; ++i)
+        folded[i] = power (folded[i], 2) + folded[i] - foldOffset;
+}
+
+// What sineFoldCurve and tick make of each sample, once its fold and the
+// tracker's value for it are known.
+void K_531::mixFold (double* samples, const float* amounts, const float* folded, const double* tracked, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        // A non-finite tracker value, after which the tracker starts afresh, gives 0, as in sineFoldCurve.
+        const auto y = std::isfinite (tracked[i]) ? (float) (folded[i] - tracked[i]) : 0.0f;
+        samples[i] = (double) (1.0f - amounts[i]) * samples[i] + (double) (y * sineFoldGain);
+    }
 }

@@ -37,6 +37,14 @@ public:
     // tracker has to go in sample order.
     void process (double* samples, int numSamples, int channel) noexcept;
 
+    // Channels 0 and 1 of a block, with the same result as a call for each.
+    void process (double* left, double* right, int numSamples) noexcept;
+
+    // Two stages in series over a block, the second taking the first one's
+    // output. Each keeps its own state, so running the first over the whole
+    // block before the second gives what running both on each sample gives.
+    static void processInSeries (K_531& first, K_531& second, juce::dsp::AudioBlock<double> block) noexcept;
+
     // One corner for every stage in the process: the last setCutoff (or an
     // owner's direct write) decides what every later prepare uses. Atomic
     // because separate plug-in instances may prepare on separate threads.
@@ -61,8 +69,11 @@ private:
     double sineFoldCurve (double x, int channel) noexcept;
 
     void fillAmounts (float* amounts, int numSamples, int channel) noexcept;
-    void softClipRun (double* samples, const float* amounts, int numSamples) const noexcept;
-    void sineFoldRun (double* samples, const float* amounts, int numSamples, int channel) noexcept;
+    // Undriven runs have a drive of 0 throughout, which leaves most of the curve's work undone.
+    void softClipRun (double* samples, const float* amounts, int numSamples, bool undriven) const noexcept;
+    static void foldRun (const double* samples, const float* amounts, float* folded, int numSamples, bool undriven) noexcept;
+    static void mixFold (double* samples, const float* amounts, const float* folded, const double* tracked, int numSamples) noexcept;
+    bool isUndriven (int channel) const noexcept;
 
     CurveFunction curve = &K_531::softClipCurve;
     int curveKind = 0;

@@ -21,6 +21,7 @@ public:
     }
 
     double getPole() const noexcept { return pole; }
+    double getState() const noexcept { return state; }
 
 private:
     stk::DSPContext* context;

@@ -71,10 +71,11 @@ void OverSampling::decimator (juce::AudioBuffer<double>& output, juce::AudioBuff
     jassert (output.getNumSamples() * factor <= oversampledIn.getNumSamples());
     const auto count = juce::jmin (output.getNumSamples(), oversampledIn.getNumSamples() / factor);
 
-    decimatorLeft.decimate (oversampledIn.getReadPointer (0), output.getWritePointer (0), count);
-
     if (channels == 2)
-        decimatorRight.decimate (oversampledIn.getReadPointer (1), output.getWritePointer (1), count);
+        Decimator::decimate (decimatorLeft, decimatorRight, oversampledIn.getReadPointer (0), oversampledIn.getReadPointer (1),
+                             output.getWritePointer (0), output.getWritePointer (1), count);
+    else
+        decimatorLeft.decimate (oversampledIn.getReadPointer (0), output.getWritePointer (0), count);
 }
 
 // The hold puts each input sample at the middle of its factor copies, (factor

@@ -128,14 +128,33 @@ void SmoothDelayLine::process (juce::AudioBuffer<double>& buffer)
 {
     const auto numChannels = juce::jmin (buffer.getNumChannels(), static_cast<int> (writePos.size()), static_cast<int> (delayRamp.size()));
 
+    // pushSample then popSample for every sample, with the ring's positions
+    // stepped back by a comparison instead of a division.
     for (int channel = 0; channel < numChannels; ++channel)
     {
+        const auto index = static_cast<size_t> (channel);
         auto* samples = buffer.getWritePointer (channel);
+        auto* ring = bufferData.getWritePointer (channel);
+        auto& ramp = delayRamp[index];
+        auto write = writePos[index];
+        auto read = readPos[index];
+        auto delay = delayInt[index];
+        const auto stepBack = [this] (int position)
+        { return position == 0 ? totalSize - 1 : position - 1; };
 
         for (int i = 0; i < buffer.getNumSamples(); ++i)
         {
-            pushSample (channel, samples[i]);
-            samples[i] = popSample (channel, -1.0);
+            ring[write] = samples[i];
+            write = stepBack (write);
+
+            delay = static_cast<int> (static_cast<float> (ramp.advance()) / static_cast<float> (unitsPerSample));
+            const auto position = read + delay;
+            samples[i] = ring[position >= totalSize ? position - totalSize : position];
+            read = stepBack (read);
         }
+
+        writePos[index] = write;
+        readPos[index] = read;
+        delayInt[index] = delay;
     }
 }

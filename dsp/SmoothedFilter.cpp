@@ -1,6 +1,6 @@
 #include "dsp/SmoothedFilter.h"
 
-#include "dsp/StereoLanes.h"
+#include "dsp/TwoLanes.h"
 
 namespace
 {
@@ -135,11 +135,17 @@ bool SmoothedFilter::isActiveFor (const juce::AudioBuffer<double>& buffer) const
 
 void SmoothedFilter::processChain (std::initializer_list<SmoothedFilter*> filters, juce::AudioBuffer<double>& buffer)
 {
+    processChain (filters.begin(), filters.size(), buffer);
+}
+
+void SmoothedFilter::processChain (SmoothedFilter* const* filters, size_t numFilters, juce::AudioBuffer<double>& buffer)
+{
     std::array<SmoothedFilter*, longestPass> pass;
     size_t length = 0;
 
-    for (auto* filter : filters)
+    for (size_t index = 0; index < numFilters; ++index)
     {
+        auto* filter = filters[index];
         filter->advanceRamps();
 
         if (! filter->isActiveFor (buffer))
@@ -196,20 +202,20 @@ void SmoothedFilter::runPass (SmoothedFilter* const* filters, size_t length, juc
         return;
     }
 
-    std::array<SectionStep<StereoLanes>, longestPass> steps;
+    std::array<SectionStep<TwoLanes>, longestPass> steps;
 
     for (size_t k = 0; k < length; ++k)
     {
         const auto& [left, right] = filters[k]->sections;
         const auto* l = left.coefficients.getRawCoefficients();
         const auto* r = right.coefficients.getRawCoefficients();
-        steps[k] = { StereoLanes::of (l[0], r[0]),
-                     StereoLanes::of (l[1], r[1]),
-                     StereoLanes::of (l[2], r[2]),
-                     StereoLanes::of (l[3], r[3]),
-                     StereoLanes::of (l[4], r[4]),
-                     StereoLanes::of (left.state[0], right.state[0]),
-                     StereoLanes::of (left.state[1], right.state[1]) };
+        steps[k] = { TwoLanes::of (l[0], r[0]),
+                     TwoLanes::of (l[1], r[1]),
+                     TwoLanes::of (l[2], r[2]),
+                     TwoLanes::of (l[3], r[3]),
+                     TwoLanes::of (l[4], r[4]),
+                     TwoLanes::of (left.state[0], right.state[0]),
+                     TwoLanes::of (left.state[1], right.state[1]) };
     }
 
     auto* leftSamples = buffer.getWritePointer (0);
@@ -217,7 +223,7 @@ void SmoothedFilter::runPass (SmoothedFilter* const* filters, size_t length, juc
 
     for (int i = 0; i < numSamples; ++i)
     {
-        auto x = StereoLanes::of (leftSamples[i], rightSamples[i]);
+        auto x = TwoLanes::of (leftSamples[i], rightSamples[i]);
 
         for (size_t k = 0; k < length; ++k)
             x = steps[k].tick (x);

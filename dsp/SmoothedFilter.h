@@ -34,6 +34,7 @@ public:
     // as calling process on each in turn, in one pass: every sample goes
     // through the whole chain, both channels at once.
     static void processChain (std::initializer_list<SmoothedFilter*> filters, juce::AudioBuffer<double>& buffer);
+    static void processChain (SmoothedFilter* const* filters, size_t numFilters, juce::AudioBuffer<double>& buffer);
 
     float getFrequency (int channel) const;
     float getQ (int channel) const;

@@ -6,6 +6,7 @@
 #include "dsp/DryWetStage.h"
 #include "dsp/GainRamp.h"
 #include "dsp/HClipper.h"
+#include "dsp/HalfBandOversampler.h"
 #include "dsp/K720Module.h"
 #include "dsp/K_531.h"
 #include "dsp/LoudnessMeter.h"
@@ -188,7 +189,7 @@ public:
     static constexpr int numOversamplingFactors = 4;
     std::unique_ptr<SmoothDelayLine> latencyDelay;
     std::unique_ptr<SmoothDelayLine> bypassDelay;
-    using OversamplerSet = std::array<std::unique_ptr<juce::dsp::Oversampling<double>>, numOversamplingFactors>;
+    using OversamplerSet = std::array<std::unique_ptr<HalfBandOversampler>, numOversamplingFactors>;
     OversamplerSet oversamplersA;
     OversamplerSet oversamplersB;
     int oversamplingIndex { 0 };
@@ -281,6 +282,7 @@ private:
     void processBypassedBlock (juce::AudioBuffer<double>& buffer);
     void recoverFromNonFiniteState (juce::AudioBuffer<double>& buffer);
     void processChain (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi);
+    void processLowFrequencyStages (juce::AudioBuffer<double>& buffer, bool oomphOn, bool poomphOn);
     void processFirstSaturation (juce::AudioBuffer<double>& buffer);
     void processFirstSaturationOversampled (juce::AudioBuffer<double>& buffer);
     void processSatStage (juce::AudioBuffer<double>& buffer);

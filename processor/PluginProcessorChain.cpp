@@ -17,34 +17,21 @@ constexpr int satStage = 5;
 
 constexpr auto isOn = ParameterMirrors::isOn;
 
-// Two stages in series, channel by channel. Each stage keeps its own state,
-// so running the first over the whole block before the second gives what
-// running both on each sample in turn gives.
-void tickPair (K_531& first, K_531& second, juce::dsp::AudioBlock<double> block)
-{
-    const auto numSamples = static_cast<int> (block.getNumSamples());
-
-    for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
-    {
-        auto* samples = block.getChannelPointer (channel);
-        const auto c = static_cast<int> (channel);
-        first.process (samples, numSamples, c);
-        second.process (samples, numSamples, c);
-    }
-}
-
 double makeupGain (float decibels)
 {
     return decibels <= -100.0f ? 0.0 : std::pow (10.0, static_cast<double> (decibels) / 20.0);
 }
 } // namespace
 
-// Every host call is taken in parts of at most the prepared size. The level
-// records are the audio thread's for the whole call, unless timer 8 is letting
-// them fall right now; then this call leaves them alone.
+// Every host call is taken in parts of at most the prepared size, with
+// denormals flushed to zero (the filters' tails and the sine fold's powers of
+// small values would otherwise take the processor's slow path long after the
+// music stops). The level records are the audio thread's for the whole call,
+// unless timer 8 is letting them fall right now; then this call leaves them alone.
 template <typename Sample, typename Process>
 void PluginProcessor::runHostCall (juce::AudioBuffer<Sample>& buffer, Process&& process)
 {
+    const juce::ScopedNoDenormals noDenormals;
     audioHoldsLevelRecords = levelRecordsWriter.tryAcquire();
     blockSinceMeterTick.store (true);
     HostBlocks::forEachPreparedBlock (buffer, blockSize, process);
@@ -193,27 +180,7 @@ void PluginProcessor::processChain (juce::AudioBuffer<double>& buffer, juce::Mid
     if (! isOn (mirrors.satPosition) && stageOn (satStage))
         runSatStage();
 
-    if (stageOn (oomphStage))
-    {
-        oomphFilter->process (buffer);
-        oomphDrift->process (buffer);
-
-        if (! oomphFilter->isBypassed() && isOn (mirrors.oomphAttn))
-            oomphAttnDrift->process (buffer);
-    }
-
-    if (stageOn (poomphStage))
-    {
-        poomphFilter->process (buffer);
-
-        if (! poomphFilter->isBypassed())
-        {
-            poomphDrift->process (buffer);
-
-            if (isOn (mirrors.poomphAttn))
-                poomphAttnDrift->process (buffer);
-        }
-    }
+    processLowFrequencyStages (buffer, stageOn (oomphStage), stageOn (poomphStage));
 
     buffer.applyGain (static_cast<double> (unpadGain));
 
@@ -262,9 +229,48 @@ void PluginProcessor::processChain (juce::AudioBuffer<double>& buffer, juce::Mid
     copyBuffer (workBuffer, buffer);
 }
 
+// The Oomph and Poomph filters with their banks, in one pass over the block.
+// Each bank takes its drift first, in the order the banks run, so every draw
+// and every filter setting is what running them one by one would give.
+void PluginProcessor::processLowFrequencyStages (juce::AudioBuffer<double>& buffer, bool oomphOn, bool poomphOn)
+{
+    std::array<SmoothedFilter*, 2 + 4 * DriftFilter::maximumFilters> filters;
+    size_t count = 0;
+
+    const auto addBank = [&filters, &count] (DriftFilter& bank)
+    {
+        bank.updateDrift();
+        count += bank.collectFilters (filters.data() + count);
+    };
+
+    if (oomphOn)
+    {
+        filters[count++] = oomphFilter.get();
+        addBank (*oomphDrift);
+
+        if (! oomphFilter->isBypassed() && isOn (mirrors.oomphAttn))
+            addBank (*oomphAttnDrift);
+    }
+
+    if (poomphOn)
+    {
+        filters[count++] = poomphFilter.get();
+
+        if (! poomphFilter->isBypassed())
+        {
+            addBank (*poomphDrift);
+
+            if (isOn (mirrors.poomphAttn))
+                addBank (*poomphAttnDrift);
+        }
+    }
+
+    SmoothedFilter::processChain (filters.data(), count, buffer);
+}
+
 void PluginProcessor::processFirstSaturation (juce::AudioBuffer<double>& buffer)
 {
-    tickPair (*firstSatB, *firstSatA, juce::dsp::AudioBlock<double> (buffer));
+    K_531::processInSeries (*firstSatB, *firstSatA, juce::dsp::AudioBlock<double> (buffer));
     buffer.applyGain (makeupGain (firstSatMakeupDb));
 }
 
@@ -275,7 +281,7 @@ void PluginProcessor::processFirstSaturationOversampled (juce::AudioBuffer<doubl
 
 void PluginProcessor::processSatStage (juce::AudioBuffer<double>& buffer)
 {
-    tickPair (*satA, *satB, juce::dsp::AudioBlock<double> (buffer));
+    K_531::processInSeries (*satA, *satB, juce::dsp::AudioBlock<double> (buffer));
 }
 
 void PluginProcessor::processSatStageOversampled (juce::AudioBuffer<double>& buffer)
@@ -296,7 +302,7 @@ void PluginProcessor::processPairOversampled (juce::AudioBuffer<double>& buffer,
         auto& oversampler = *oversamplers[static_cast<size_t> (oversamplingIndex)];
         juce::dsp::AudioBlock<double> block (buffer);
         const auto oversampled = oversampler.processSamplesUp (block);
-        tickPair (first, second, oversampled);
+        K_531::processInSeries (first, second, oversampled);
 
         if (alignsWetPath)
             wetAlignment->process (oversampled);
@@ -309,7 +315,7 @@ void PluginProcessor::processPairOversampled (juce::AudioBuffer<double>& buffer,
         // The 2x buffer always spans the prepared block, so the stages' ramps
         // advance by the full prepared length every block.
         vintage.process (buffer, vintageBuffer);
-        tickPair (first, second, juce::dsp::AudioBlock<double> (vintageBuffer));
+        K_531::processInSeries (first, second, juce::dsp::AudioBlock<double> (vintageBuffer));
         vintageBuffer.applyGain (makeupGain);
 
         // Only the block's own share of the 2x buffer goes on down.
@@ -335,8 +341,8 @@ void PluginProcessor::processO2 (juce::AudioBuffer<double>& buffer)
     o2BufferB.makeCopyOf (buffer, true);
 
     // The raised pair minus the reference pair: only the extra harmonics remain.
-    tickPair (*o2Sat[1], *o2Sat[3], juce::dsp::AudioBlock<double> (o2BufferA));
-    tickPair (*o2Sat[0], *o2Sat[2], juce::dsp::AudioBlock<double> (o2BufferB));
+    K_531::processInSeries (*o2Sat[1], *o2Sat[3], juce::dsp::AudioBlock<double> (o2BufferA));
+    K_531::processInSeries (*o2Sat[0], *o2Sat[2], juce::dsp::AudioBlock<double> (o2BufferB));
 
     const auto numSamples = o2BufferB.getNumSamples();
 

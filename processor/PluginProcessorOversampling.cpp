@@ -11,13 +11,10 @@ constexpr int vintageType = 0;
 constexpr int integerType = 1;
 constexpr int highDefinitionType = 2;
 
-std::unique_ptr<juce::dsp::Oversampling<double>> makeOversampler (int channels, int factorIndex)
+// JUCE's maximum-quality half-band FIR oversampling, without its integer-latency delay.
+std::unique_ptr<HalfBandOversampler> makeOversampler (int channels, int factorIndex)
 {
-    return std::make_unique<juce::dsp::Oversampling<double>> (static_cast<size_t> (channels),
-                                                              static_cast<size_t> (factorIndex),
-                                                              juce::dsp::Oversampling<double>::filterHalfBandFIREquiripple,
-                                                              true,
-                                                              false);
+    return std::make_unique<HalfBandOversampler> (static_cast<size_t> (channels), static_cast<size_t> (factorIndex), false);
 }
 } // namespace
 
@@ -64,23 +61,9 @@ void PluginProcessor::prepareOversampling (const juce::dsp::ProcessSpec& spec)
         delay->setRampTime (settledRampSeconds);
     }
 
-    const auto inputChannels = static_cast<size_t> (getMainBusChannels (true));
-    const auto current = static_cast<size_t> (oversamplingIndex);
-    oversamplersA[current]->numChannels = inputChannels;
-    oversamplersB[current]->numChannels = inputChannels;
-
     for (auto* set : { &oversamplersA, &oversamplersB })
         for (auto& oversampler : *set)
             oversampler->initProcessing (static_cast<size_t> (blockSize));
-
-    for (auto* set : { &oversamplersA, &oversamplersB })
-    {
-        for (auto& oversampler : *set)
-        {
-            oversampler->numChannels = static_cast<size_t> (numChannels);
-            oversampler->reset();
-        }
-    }
 
     onOversamplingChanged();
     reportLatency();

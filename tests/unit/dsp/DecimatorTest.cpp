@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <numeric>
 #include <vector>
 
@@ -111,4 +112,61 @@ TEST (DecimatorTest, DoesNothingBeforeInitialize)
     double output = 0.5;
     decimator.decimate (input, &output, 1);
     EXPECT_EQ (output, 0.5);
+}
+
+// Every output is the plain running sum of the taps times the latest inputs,
+// oldest first, added in tap order; one channel or two at a time, in calls
+// of any length, the decimator must give exactly that.
+TEST (DecimatorTest, GivesTheRunningSumInTapOrderToTheBit)
+{
+    for (const int ratio : { 2, 3 })
+    {
+        Decimator single, left, right;
+
+        for (auto* decimator : { &single, &left, &right })
+            decimator->initialize (baseRate, passBand, ratio, 80);
+
+        const auto& taps = single.getTaps();
+        juce::Random random (ratio);
+        std::vector<double> input (20000 * (size_t) ratio), reversed;
+
+        for (auto& x : input)
+            x = random.nextDouble() - 0.5;
+
+        reversed.assign (input.rbegin(), input.rend());
+
+        const auto expected = [&] (const std::vector<double>& x, size_t i)
+        {
+            auto sum = 0.0;
+            const auto newest = (std::ptrdiff_t) ((size_t) ratio * (i + 1)) - 1;
+
+            for (size_t k = 0; k < taps.size(); ++k)
+            {
+                const auto t = newest - (std::ptrdiff_t) (taps.size() - 1 - k);
+                sum += taps[k] * (t >= 0 ? x[(size_t) t] : 0.0);
+            }
+
+            return sum;
+        };
+
+        std::vector<double> outSingle (input.size() / (size_t) ratio), outLeft (outSingle.size()), outRight (outSingle.size());
+
+        for (size_t done = 0; done < outSingle.size();)
+        {
+            const auto count = std::min ((size_t) random.nextInt ({ 1, 700 }), outSingle.size() - done);
+            const auto offset = done * (size_t) ratio;
+            single.decimate (input.data() + offset, outSingle.data() + done, (int) count);
+            Decimator::decimate (left, right, input.data() + offset, reversed.data() + offset, outLeft.data() + done, outRight.data() + done, (int) count);
+            done += count;
+        }
+
+        for (size_t i = 0; i < outSingle.size(); ++i)
+        {
+            const auto want = expected (input, i);
+            ASSERT_EQ (std::memcmp (&outSingle[i], &want, sizeof (double)), 0) << "ratio " << ratio << ", output " << i;
+            ASSERT_EQ (std::memcmp (&outLeft[i], &want, sizeof (double)), 0) << "ratio " << ratio << ", output " << i;
+            const auto wantRight = expected (reversed, i);
+            ASSERT_EQ (std::memcmp (&outRight[i], &wantRight, sizeof (double)), 0) << "ratio " << ratio << ", output " << i;
+        }
+    }
 }

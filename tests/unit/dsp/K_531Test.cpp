@@ -241,10 +241,11 @@ TEST_F (K_531Test, ProcessingAndSettersAllocateNothing)
     EXPECT_EQ (allocations.getCount(), 0);
 }
 
-// The block path takes its own route through each curve (the soft clip two
-// samples at a time in double lanes); it must give what the per-sample path
+// The block paths take their own routes through each curve (the soft clip
+// two samples at a time in double lanes, the fold's trackers side by side);
+// one channel or two at a time, they must give what the per-sample path
 // gives to the last bit, for inputs over the whole float range, the special
-// values and a drive still ramping. A NaN only has to stay a NaN.
+// values, no drive and a drive still ramping. A NaN only has to stay a NaN.
 TEST_F (K_531Test, ABlockGivesWhatSampleBySampleGives)
 {
     std::vector<double> input;
@@ -264,34 +265,49 @@ TEST_F (K_531Test, ABlockGivesWhatSampleBySampleGives)
 
     for (const auto curve : { softClip, sineFold })
     {
-        for (const auto drive : { 0.3f, 1.0f })
+        for (const auto drive : { 0.0f, 0.3f, 1.0f })
         {
-            K_531 perSample { context }, perBlock { context };
+            K_531 perSample { context }, perBlock { context }, perStereoBlock { context };
 
-            for (auto* stage : { &perSample, &perBlock })
+            for (auto* stage : { &perSample, &perBlock, &perStereoBlock })
             {
                 stage->setCurve (curve);
                 stage->prepare (specAt (44100.0));
                 stage->setDrive (drive);
             }
 
-            auto expected = input;
-            auto actual = input;
-
-            for (auto& x : expected)
-                perSample.process (&x, 1);
-
-            // Odd block lengths leave a remainder for the scalar tail.
-            for (size_t start = 0; start < actual.size(); start += 509)
-                perBlock.process (actual.data() + start, (int) std::min<size_t> (509, actual.size() - start), 1);
+            // The right channel hears the input backwards.
+            const std::vector<double> reversed (input.rbegin(), input.rend());
+            auto expected = input, expectedRight = reversed;
+            auto actual = input, actualRight = reversed;
+            auto stereo = input, stereoRight = reversed;
 
             for (size_t i = 0; i < input.size(); ++i)
             {
+                perSample.process (&expected[i], 0);
+                perSample.process (&expectedRight[i], 1);
+            }
+
+            // Odd block lengths leave a remainder for the scalar tail.
+            for (size_t start = 0; start < actual.size(); start += 509)
+            {
+                const auto length = (int) std::min<size_t> (509, actual.size() - start);
+                perBlock.process (actual.data() + start, length, 0);
+                perBlock.process (actualRight.data() + start, length, 1);
+                perStereoBlock.process (stereo.data() + start, stereoRight.data() + start, length);
+            }
+
+            actual.insert (actual.end(), actualRight.begin(), actualRight.end());
+            stereo.insert (stereo.end(), stereoRight.begin(), stereoRight.end());
+            expected.insert (expected.end(), expectedRight.begin(), expectedRight.end());
+
+            for (size_t i = 0; i < expected.size(); ++i)
+            {
                 // Which NaN comes out depends on how the compiler orders a commutative operation.
-                const auto same = std::memcmp (&expected[i], &actual[i], sizeof (double)) == 0
-                                  || (std::isnan (expected[i]) && std::isnan (actual[i]));
-                ASSERT_TRUE (same) << "curve " << curve << ", drive " << drive << ", input " << input[i] << ": " << expected[i]
-                                   << " != " << actual[i];
+                const auto same = [&] (double a, double b)
+                { return std::memcmp (&a, &b, sizeof (double)) == 0 || (std::isnan (a) && std::isnan (b)); };
+                ASSERT_TRUE (same (expected[i], actual[i]) && same (expected[i], stereo[i]))
+                    << "curve " << curve << ", drive " << drive << ", sample " << i << ": " << expected[i] << ", " << actual[i] << ", " << stereo[i];
             }
         }
     }

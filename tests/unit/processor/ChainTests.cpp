@@ -217,6 +217,9 @@ TEST (Chain, FloatAndDoubleEntriesAgree)
         floatRig.processBlock (floatBlock);
         doubleRig.processBlock (doubleBlock);
 
+        // The processor rounds to float with denormals flushed, as every process call runs.
+        const juce::ScopedNoDenormals noDenormals;
+
         for (int channel = 0; channel < 2; ++channel)
             for (int i = 0; i < size; ++i)
                 ASSERT_FLOAT_EQ (floatBlock.getSample (channel, i), static_cast<float> (doubleBlock.getSample (channel, i)))
