@@ -5,3 +5,7 @@ find_package(PkgConfig REQUIRED)
 # libraries instead of bundled copies, so every binary holding JUCE links them.
 pkg_check_modules(JUCE_SYSTEM_CODECS REQUIRED IMPORTED_TARGET
     flac vorbis vorbisenc vorbisfile ogg libpng libjpeg zlib)
+
+# Every state block is screened with the system's expat before JUCE's own XML
+# reader sees it.
+pkg_check_modules(EXPAT REQUIRED IMPORTED_TARGET expat)
