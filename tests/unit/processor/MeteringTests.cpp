@@ -10,7 +10,6 @@ namespace
 constexpr double sampleRate = 44100.0;
 constexpr int blockSize = 512;
 constexpr int leftHoldTimer = 6;
-constexpr int rightHoldTimer = 7;
 constexpr float floorDb = -60.0f;
 constexpr float silenceDb = -100.0f;
 // Whole periods in one block, so a block's RMS is exactly the sine's.
