@@ -5,7 +5,6 @@
 #include <expat.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 
 namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a K72_FUZZ build: first on each past finding, which
 # must now run clean, then for a fixed time from the seed corpus, all targets
-# at once. Findings are written to BUILD_DIR/fuzz-findings.
+# at once. The findings of the run are written to BUILD_DIR/fuzz-findings.
 #   bash tools/fuzz.sh [BUILD_DIR]    (K72_FUZZ_SECONDS sets the time, 60 s)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,6 +11,7 @@ seconds=${K72_FUZZ_SECONDS:-60}
 findings="$build_dir/fuzz-findings"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+rm -rf "$findings"
 mkdir -p "$findings"
 
 # libFuzzer links the C++ library ahead of the shared AddressSanitizer runtime,
