@@ -75,26 +75,26 @@ void DriftFilter::updateDrift()
     if (! driftEnabled)
         return;
 
-    const auto now = juce::Time::getMillisecondCounter();
+    const auto now = driftSource->getMillisecondCounter();
 
-    if (static_cast<double> (now - lastDriftTime) < (1.0 + getRandomDrift (driftAmount)) * driftIntervalMs)
+    if (static_cast<double> (now - lastDriftTime) < (1.0 + getRandomDrift (driftAmount, *driftSource)) * driftIntervalMs)
         return;
 
     float driftLeft, driftRight;
 
     if (independentDrift)
     {
-        driftRight = static_cast<float> (getRandomDrift (driftAmount));
-        driftLeft = static_cast<float> (getRandomDrift (driftAmount));
+        driftRight = static_cast<float> (getRandomDrift (driftAmount, *driftSource));
+        driftLeft = static_cast<float> (getRandomDrift (driftAmount, *driftSource));
     }
     else
     {
-        driftLeft = static_cast<float> (getRandomDrift (driftAmount));
+        driftLeft = static_cast<float> (getRandomDrift (driftAmount, *driftSource));
         driftRight = -1.0f;
     }
 
     applyParameters (driftLeft, driftRight);
-    lastDriftTime = juce::Time::getMillisecondCounter();
+    lastDriftTime = driftSource->getMillisecondCounter();
 }
 
 void DriftFilter::process (juce::AudioBuffer<double>& buffer)

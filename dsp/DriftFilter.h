@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/DriftSource.h"
 #include "dsp/SmoothedFilter.h"
 
 #include <atomic>
@@ -15,6 +16,9 @@ public:
     DriftFilter();
 
     void prepare (const juce::dsp::ProcessSpec& spec);
+
+    // Set before processing starts; the system source until then.
+    void setDriftSource (DriftSource& source) noexcept { driftSource = &source; }
 
     // A right drift of -1 makes both channels follow the left one.
     void applyParameters (float driftLeft, float driftRight);
@@ -37,5 +41,7 @@ public:
     std::atomic<bool> driftEnabled { true };
 
 private:
+    DriftSource* driftSource { &DriftSource::system() };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DriftFilter)
 };

@@ -1,6 +1,6 @@
 #include "dsp/DryWetStage.h"
 
-#include "processor/BufferCopy.h"
+#include "dsp/BufferCopy.h"
 
 DryWetStage::DryWetStage()
 {

@@ -105,6 +105,12 @@ void HClipper::prepare (const juce::dsp::ProcessSpec& newSpec)
     startTimer (holdTimerId, holdMs);
 }
 
+void HClipper::setDriftSource (DriftSource& source) noexcept
+{
+    toneLow.setDriftSource (source);
+    toneHigh.setDriftSource (source);
+}
+
 void HClipper::updateLatency()
 {
     oversamplerIndex = static_cast<int> (clipOversamplerIndex);

@@ -26,6 +26,8 @@ public:
     void createOversamplers();
     void resetOversamplers();
     void prepare (const juce::dsp::ProcessSpec& newSpec);
+    // Set before processing starts: the tone filters' drift reads it.
+    void setDriftSource (DriftSource& source) noexcept;
     void process (juce::AudioBuffer<double>& buffer);
     void updateLatency();
     void timerCallback (int timerId) override;

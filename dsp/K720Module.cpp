@@ -1,7 +1,7 @@
 #include "dsp/K720Module.h"
 
+#include "dsp/BufferCopy.h"
 #include "dsp/LowBandTables.h"
-#include "processor/BufferCopy.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,15 +106,10 @@ float driveFor (float percent, float lowest, float range) noexcept
     return percent * range / 100.0f + lowest;
 }
 
-juce::uint32 now() noexcept
-{
-    return juce::Time::getMillisecondCounter();
-}
-
 template <typename Real>
-bool isDue (juce::uint32 lastTime, Real intervalDrift, Real intervalMs) noexcept
+bool isDue (juce::uint32 now, juce::uint32 lastTime, Real intervalDrift, Real intervalMs) noexcept
 {
-    const auto elapsed = now() - lastTime;
+    const auto elapsed = now - lastTime;
     return (Real) elapsed >= (intervalDrift + 1) * intervalMs;
 }
 
@@ -125,13 +120,13 @@ struct Drift
 };
 
 // Separate channels draw right first; linked ones let the right follow the left.
-Drift drawDrift (double amount, bool separate)
+Drift drawDrift (double amount, bool separate, DriftSource& source)
 {
     if (! separate)
-        return { (float) getSymmetricDrift (amount), linkedRight };
+        return { (float) getSymmetricDrift (amount, source), linkedRight };
 
-    const auto right = (float) getSymmetricDrift (amount);
-    return { (float) getSymmetricDrift (amount), right };
+    const auto right = (float) getSymmetricDrift (amount, source);
+    return { (float) getSymmetricDrift (amount, source), right };
 }
 
 int smoothingPowerFor (double sampleRate) noexcept
@@ -157,16 +152,9 @@ void runStages (K_531& first, K_531& second, juce::AudioBuffer<double>& buffer) 
 }
 } // namespace
 
-double getSymmetricDrift (double amount)
+double getSymmetricDrift (double amount, DriftSource& source)
 {
-    thread_local juce::Random random = []
-    {
-        juce::Random seeded;
-        seeded.setSeedRandomly();
-        return seeded;
-    }();
-
-    const auto n = random.nextInt (driftResolution);
+    const auto n = source.nextInt (driftResolution);
     return ((n - driftResolution / 2) * 2.0 / driftResolution / 100.0) * amount;
 }
 
@@ -400,48 +388,51 @@ void K720Module::updateDrift() noexcept
 {
     const auto stereo = channelMode.load() == 0.0f;
     const auto separate = isOn (dualMono) && stereo;
+    auto& source = *driftSource;
+    const auto now = [&source]
+    { return source.getMillisecondCounter(); };
 
-    const auto shelfInterval = (float) getSymmetricDrift (shelfIntervalDrift);
+    const auto shelfInterval = (float) getSymmetricDrift (shelfIntervalDrift, source);
 
-    if (isDue (lastShelfDriftTime, shelfInterval, shelfIntervalMs))
+    if (isDue (now(), lastShelfDriftTime, shelfInterval, shelfIntervalMs))
     {
         if (separate)
-            updateHighShelf ((float) getSymmetricDrift (shelfDrift));
+            updateHighShelf ((float) getSymmetricDrift (shelfDrift, source));
 
         lastShelfDriftTime = now();
     }
 
-    const auto inputInterval = getSymmetricDrift (filterIntervalDrift);
+    const auto inputInterval = getSymmetricDrift (filterIntervalDrift, source);
 
-    if (isDue (lastInputDriftTime, inputInterval, filterIntervalMs))
+    if (isDue (now(), lastInputDriftTime, inputInterval, filterIntervalMs))
     {
-        updateInputFilter ((float) getSymmetricDrift (stereo ? inputDriftStereo : inputDriftMidSide), linkedRight);
+        updateInputFilter ((float) getSymmetricDrift (stereo ? inputDriftStereo : inputDriftMidSide, source), linkedRight);
         lastInputDriftTime = now();
     }
 
-    const auto lowInterval = (float) getSymmetricDrift (lowDrift);
+    const auto lowInterval = (float) getSymmetricDrift (lowDrift, source);
 
-    if (isDue (lastLowDriftTime, lowInterval, bandIntervalMs))
+    if (isDue (now(), lastLowDriftTime, lowInterval, bandIntervalMs))
     {
-        const auto drift = drawDrift (lowDrift, separate);
+        const auto drift = drawDrift (lowDrift, separate, source);
         updateLowBand (drift.left, drift.right);
         lastLowDriftTime = now();
     }
 
-    const auto midInterval = (float) getSymmetricDrift (filterIntervalDrift);
+    const auto midInterval = (float) getSymmetricDrift (filterIntervalDrift, source);
 
-    if (isDue (lastMidDriftTime, midInterval, bandIntervalMs))
+    if (isDue (now(), lastMidDriftTime, midInterval, bandIntervalMs))
     {
-        const auto drift = drawDrift (midDrift, separate);
+        const auto drift = drawDrift (midDrift, separate, source);
         updateMidBand (drift.left, drift.right);
         lastMidDriftTime = now();
     }
 
-    const auto highInterval = getSymmetricDrift (filterIntervalDrift);
+    const auto highInterval = getSymmetricDrift (filterIntervalDrift, source);
 
-    if (isDue (lastHighDriftTime, highInterval, filterIntervalMs))
+    if (isDue (now(), lastHighDriftTime, highInterval, filterIntervalMs))
     {
-        const auto drift = drawDrift (separate ? highDriftSeparate : highDriftLinked, separate);
+        const auto drift = drawDrift (separate ? highDriftSeparate : highDriftLinked, separate, source);
         updateHighBand (drift.left, drift.right);
         lastHighDriftTime = now();
     }

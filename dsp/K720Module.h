@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/DSPContext.h"
+#include "dsp/DriftSource.h"
 #include "dsp/K720ShelfBand.h"
 #include "dsp/K_531.h"
 #include "dsp/SmoothedFilter.h"
@@ -11,9 +12,9 @@
 #include <array>
 #include <atomic>
 
-// A drift in [-amount / 100, amount / 100), symmetric about 0, from a
-// generator of the calling thread's own.
-double getSymmetricDrift (double amount);
+// A drift in [-amount / 100, amount / 100), symmetric about 0, drawn from the
+// given source.
+double getSymmetricDrift (double amount, DriftSource& source = DriftSource::system());
 
 // A self-contained stereo sweetening strip in double precision: input trim, a
 // drifting input filter, low, mid and high peak bands, a two-band high shelf,
@@ -29,6 +30,9 @@ public:
     K720Module (juce::String name, const juce::dsp::ProcessSpec& spec);
 
     void prepare (const juce::dsp::ProcessSpec& spec);
+
+    // Set before processing starts; the system source until then.
+    void setDriftSource (DriftSource& source) noexcept { driftSource = &source; }
 
     // In place. Allocates nothing for blocks within the prepared size.
     void process (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi);
@@ -104,6 +108,7 @@ private:
     K_531 harmonicsDriven2 { context };
     K_531 saturation2 { context };
     K_531 saturation1 { context };
+    DriftSource* driftSource { &DriftSource::system() };
     juce::uint32 lastInputDriftTime = 0;
     juce::uint32 lastShelfDriftTime = 0;
     juce::uint32 lastLowDriftTime = 0;

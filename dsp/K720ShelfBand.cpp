@@ -1,6 +1,6 @@
 #include "dsp/K720ShelfBand.h"
 
-#include "processor/BufferCopy.h"
+#include "dsp/BufferCopy.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "dsp/LoudnessMeter.h"
 
-#include "processor/BufferCopy.h"
+#include "dsp/BufferCopy.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 #include "dsp/OverSampling.h"
-#include "processor/BufferCopy.h"
+#include "dsp/BufferCopy.h"
 
 void OverSampling::setOverSamplingRate (float value) noexcept
 {

@@ -1,26 +1,12 @@
 #include "dsp/RandomDrift.h"
 
-#include <juce_core/juce_core.h>
-
 namespace
 {
 constexpr int driftResolution = 10000;
-
-juce::Random& threadRandom()
-{
-    thread_local juce::Random random = []
-    {
-        juce::Random seeded;
-        seeded.setSeedRandomly();
-        return seeded;
-    }();
-
-    return random;
-}
 } // namespace
 
-double getRandomDrift (double amount)
+double getRandomDrift (double amount, DriftSource& source)
 {
-    const auto n = threadRandom().nextInt (driftResolution);
+    const auto n = source.nextInt (driftResolution);
     return amount * (n / static_cast<double> (driftResolution)) / 100.0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
-// A random drift in [0, amount / 100), drawn from a generator of the calling
-// thread's own, so the audio thread and a parameter thread never share one.
-double getRandomDrift (double amount);
+#include "dsp/DriftSource.h"
+
+// A random drift in [0, amount / 100), drawn from the given source.
+double getRandomDrift (double amount, DriftSource& source = DriftSource::system());

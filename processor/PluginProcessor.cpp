@@ -1,6 +1,6 @@
 #include "processor/PluginProcessor.h"
 
-#include "processor/BufferCopy.h"
+#include "dsp/BufferCopy.h"
 
 namespace
 {

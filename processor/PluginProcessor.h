@@ -2,6 +2,7 @@
 
 #include "dsp/DSPContext.h"
 #include "dsp/DriftFilter.h"
+#include "dsp/DriftSource.h"
 #include "dsp/DryWetStage.h"
 #include "dsp/GainRamp.h"
 #include "dsp/HClipper.h"
@@ -116,6 +117,11 @@ public:
 
     void updateHostInfo();
 
+    // Where every drift reads the time and draws its random numbers: the wall
+    // clock and a per-thread generator unless a render that must repeat
+    // exactly hands in its own. Set before processing starts.
+    void setDriftSource (DriftSource& source);
+
     juce::UndoManager& getUndoManager() { return undoManager; }
     juce::AudioProcessorValueTreeState& getValueTreeState() { return valueTreeState; }
 
@@ -145,6 +151,7 @@ public:
     std::unique_ptr<SmoothedFilter> inputFilter = std::make_unique<SmoothedFilter> (SmoothedFilter::peakType);
     std::unique_ptr<SmoothedFilter> oomphFilter = std::make_unique<SmoothedFilter> (SmoothedFilter::peakType);
     std::unique_ptr<SmoothedFilter> poomphFilter = std::make_unique<SmoothedFilter> (SmoothedFilter::peakType);
+    DriftSource* driftSource { &DriftSource::system() };
     juce::uint32 lastDriftTime { 0 };
     stk::DSPContext dspContext;
     std::array<float, 4> firstSatDrives { 0.015f, 0.19f, 0.045f, 0.57f };

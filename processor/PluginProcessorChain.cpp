@@ -1,4 +1,4 @@
-#include "processor/BufferCopy.h"
+#include "dsp/BufferCopy.h"
 #include "processor/PluginProcessor.h"
 
 namespace

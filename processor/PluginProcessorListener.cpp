@@ -357,14 +357,15 @@ void PluginProcessor::setInputFilterDrift (float driftLeft, float driftRight)
 
 void PluginProcessor::updateDrift()
 {
-    const auto period = (1.0 + getRandomDrift (driftAmount)) * driftPeriodMs;
-    const auto now = juce::Time::getMillisecondCounter();
+    auto& source = *driftSource;
+    const auto period = (1.0 + getRandomDrift (driftAmount, source)) * driftPeriodMs;
+    const auto now = source.getMillisecondCounter();
 
     if (static_cast<double> (now - lastDriftTime) < period)
         return;
 
-    const auto draw = [] (double amount)
-    { return static_cast<float> (getRandomDrift (amount)); };
+    const auto draw = [&source] (double amount)
+    { return static_cast<float> (getRandomDrift (amount, source)); };
 
     if (! isOn (mirrors.dualMono))
     {
@@ -381,7 +382,20 @@ void PluginProcessor::updateDrift()
         updatePoomphFilter (second, first);
     }
 
-    lastDriftTime = juce::Time::getMillisecondCounter();
+    lastDriftTime = source.getMillisecondCounter();
+}
+
+void PluginProcessor::setDriftSource (DriftSource& source)
+{
+    driftSource = &source;
+
+    for (auto* filter : { oomphDrift.get(), oomphAttnDrift.get(), poomphDrift.get(), poomphAttnDrift.get() })
+        filter->setDriftSource (source);
+
+    for (auto* module : { moduleMid.get(), moduleSide.get(), moduleStereo.get() })
+        module->setDriftSource (source);
+
+    clipper->setDriftSource (source);
 }
 
 void PluginProcessor::updateSweet()

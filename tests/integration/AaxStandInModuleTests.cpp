@@ -53,16 +53,43 @@ TEST_F (AaxStandInModule, HasTheGainReductionMeterAsThirtiethParameter)
     EXPECT_EQ (gainReduction.text, "1");
 }
 
+// A -12 dBFS sine rendered through an instance, with the output's peak level
+// the processor's chain gives it: Main Out reaches the dry part of the mix only
+// before the mix, and the first saturation pair's make-up gain brings a quiet
+// sine back to about its input level.
 TEST_F (AaxStandInModule, InstanceRendersATestSignal)
 {
-    const auto run = load ({ "--signal=sine", "--level=-12", "--seconds=0.25", "--block=100" });
-    ASSERT_EQ (run.exitCode, 0) << run.lines.joinIntoString ("\n");
+    struct RenderCase
+    {
+        const char* name;
+        juce::StringArray settings; // normalised values
+        double outputPeakDb;
+        double tolerance;
+    };
 
-    const auto input = run.linesStartingWith ("input");
-    const auto output = run.linesStartingWith ("output");
-    ASSERT_EQ (input.size(), 1);
-    ASSERT_EQ (output.size(), 1);
-    EXPECT_TRUE (input[0].startsWith ("input peak -12.00 dBFS")) << input[0];
-    EXPECT_FALSE (output[0].contains ("nan") || output[0].contains ("-inf")) << output[0];
+    const RenderCase cases[] = {
+        { "defaults", {}, -12.02, 0.05 },
+        { "Mix 100 %, Main Out -24 dB, Route SW Pre", { "--set=zr_k72_mix_sldr=1", "--set=zr_k72_mainout_sldr=0" }, -36.0, 0.005 },
+        { "Mix 100 %, Main Out -24 dB, Route SW Post", { "--set=zr_k72_mix_sldr=1", "--set=zr_k72_mainout_sldr=0", "--set=zr_k72_routswitch_btn=1" }, -12.0, 0.005 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto arguments = c.settings;
+        arguments.addArray ({ "--signal=sine", "--level=-12", "--seconds=0.25", "--block=100" });
+        const auto run = load (arguments);
+        ASSERT_EQ (run.exitCode, 0) << run.lines.joinIntoString ("\n");
+
+        const auto input = run.linesStartingWith ("input");
+        const auto output = run.linesStartingWith ("output");
+        ASSERT_EQ (input.size(), 1);
+        ASSERT_EQ (output.size(), 1);
+        EXPECT_TRUE (input[0].startsWith ("input peak -12.00 dBFS")) << input[0];
+        ASSERT_TRUE (output[0].startsWith ("output peak ")) << output[0];
+        const auto peakDb = output[0].fromFirstOccurrenceOf ("output peak ", false, false).upToFirstOccurrenceOf (" ", false, false);
+        EXPECT_TRUE (peakDb.containsOnly ("-.0123456789")) << output[0];
+        EXPECT_NEAR (peakDb.getDoubleValue(), c.outputPeakDb, c.tolerance) << output[0];
+    }
 }
 } // namespace

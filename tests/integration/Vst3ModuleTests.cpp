@@ -1,9 +1,12 @@
 #include "ToolRun.h"
+#include "tools/common/AudioFiles.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
@@ -207,6 +210,66 @@ TEST_F (Vst3Module, RendersAGeneratedSineAtBothPrecisions)
         EXPECT_EQ (reader->numChannels, 2u);
         EXPECT_EQ (reader->lengthInSamples, 22050);
         EXPECT_TRUE (reader->usesFloatingPointData);
+    }
+}
+// With the processor's own bypass on the module hands back what it was given,
+// so the written file holds the generated signal itself: -6 dBFS peaks, the
+// impulse on the first sample, the same signal on both channels.
+TEST_F (Vst3Module, GeneratedSignalsAreWhatTheirOptionsAsk)
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr double frequency = 1000.0;
+    constexpr int numSamples = 4800; // 0.1 s
+    const auto amplitude = std::pow (10.0, -6.0 / 20.0);
+
+    const std::pair<const char*, std::function<double (int)>> exactSignals[] = {
+        { "impulse", [&] (int i)
+          { return i == 0 ? amplitude : 0.0; } },
+        { "sine", [&] (int i)
+          { return amplitude * std::sin (juce::MathConstants<double>::twoPi * frequency * i / sampleRate); } },
+        { "silence", [] (int)
+          { return 0.0; } },
+        { "noise", nullptr },
+    };
+
+    for (const auto& [kind, expected] : exactSignals)
+    {
+        SCOPED_TRACE (kind);
+        const juce::TemporaryFile output (".wav");
+        const auto run = host ({ "--set=zr_k72_bypass_btn=1", juce::String ("--signal=") + kind, "--frequency=1000", "--level=-6",
+                                 "--seconds=0.1", "--rate=48000", "--output=" + output.getFile().getFullPathName() });
+        ASSERT_EQ (run.exitCode, 0) << run.lines.joinIntoString ("\n");
+
+        const auto audio = AudioFiles::read (output.getFile(), 2).samples;
+        ASSERT_EQ (audio.getNumChannels(), 2);
+        ASSERT_EQ (audio.getNumSamples(), numSamples);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            ASSERT_EQ (audio.getSample (1, i), audio.getSample (0, i)) << "sample " << i;
+
+            if (expected != nullptr)
+            {
+                ASSERT_NEAR (audio.getSample (0, i), expected (i), 1e-7) << "sample " << i;
+            }
+        }
+
+        if (expected == nullptr)
+        {
+            // Uniform white noise: within the peak level, nearly reaching it,
+            // about 4.8 dB of crest factor and no offset.
+            const auto peak = static_cast<double> (audio.getMagnitude (0, 0, numSamples));
+            const auto rms = static_cast<double> (audio.getRMSLevel (0, 0, numSamples));
+            double sum = 0.0;
+
+            for (int i = 0; i < numSamples; ++i)
+                sum += audio.getSample (0, i);
+
+            EXPECT_LE (peak, amplitude * (1.0 + 1e-7));
+            EXPECT_GT (peak, 0.99 * amplitude);
+            EXPECT_NEAR (rms, amplitude / std::sqrt (3.0), 0.03 * amplitude);
+            EXPECT_NEAR (sum / numSamples, 0.0, 0.03 * amplitude);
+        }
     }
 }
 } // namespace

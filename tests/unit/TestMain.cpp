@@ -1,4 +1,5 @@
 #include "unit/processor/TemporaryDocumentsFolder.h"
+#include "unit/support/GoldenReferences.h"
 
 #include <juce_events/juce_events.h>
 
@@ -26,6 +27,11 @@ int main (int argc, char** argv)
     // Processors, timers and value trees need JUCE's message manager.
     juce::ScopedJuceInitialiser_GUI juce;
     testing::InitGoogleTest (&argc, argv);
+
+    for (int i = 1; i < argc; ++i)
+        if (juce::String (argv[i]) == "--update-golden")
+            goldenReferencesUpdate() = true;
+
     testing::AddGlobalTestEnvironment (new TemporaryDocumentsEnvironment);
     return RUN_ALL_TESTS();
 }

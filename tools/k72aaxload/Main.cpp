@@ -17,10 +17,12 @@ Usage: k72aaxload [options] "K72 Dravon.aaxplugin"
 Accepts the bundle folder or the module file inside it. Calls ACFGetSDKVersion,
 ACFStartup, ACFRegisterPlugin, ACFRegisterComponent and ACFGetClassFactory,
 prints what they describe, creates one instance through the class factory,
-prints its parameters, optionally renders a test signal through it in 32-bit
+sets the parameters given, prints them, optionally renders a test signal through it in 32-bit
 float, then destroys it and calls ACFCanUnloadNow and ACFShutdown.
 Every option is written --name=value.
 
+  --set=ID=VALUE       set a parameter (ID as printed) to a normalised VALUE,
+                       0 to 1, before the render; may be given several times
   --rate=HZ            sample rate of the render (default 44100)
   --block=N            block size (default 512)
 )";
@@ -149,6 +151,29 @@ void printParameters (const K72AaxComponentDescription& component, const K72AaxC
     }
 }
 
+void setParameters (const juce::StringArray& settings, const K72AaxComponentDescription& component,
+                    const K72AaxClassFactory& factory, K72AaxInstance* instance)
+{
+    for (const auto& setting : settings)
+    {
+        const auto id = setting.upToFirstOccurrenceOf ("=", false, false);
+        const auto value = ToolOptions::parseNumber (setting.fromFirstOccurrenceOf ("=", false, false));
+
+        if (! setting.containsChar ('=') || ! value.has_value() || *value < 0.0 || *value > 1.0)
+            juce::ConsoleApplication::fail ("--set=" + setting + ": expected ID=VALUE with VALUE from 0 to 1");
+
+        std::int32_t index = 0;
+
+        while (index < component.numParameters && id != component.parameters[index].id)
+            ++index;
+
+        if (index == component.numParameters)
+            juce::ConsoleApplication::fail ("no parameter " + id);
+
+        AaxModule::check (factory.setParameter (instance, index, static_cast<float> (*value)), "setParameter");
+    }
+}
+
 void render (const TestSignal& signal, const K72AaxComponentDescription& component, const K72AaxClassFactory& factory,
              K72AaxInstance* instance, double sampleRate, int blockSize)
 {
@@ -178,6 +203,7 @@ int run (juce::ArgumentList args)
     }
 
     const auto signal = ToolOptions::takeTestSignal (args);
+    const auto settings = ToolOptions::takeAll (args, "--set");
     const auto sampleRate = ToolOptions::takeNumber (args, "--rate", 44100.0, 1000.0, 768000.0);
     const auto blockSize = ToolOptions::takeInteger (args, "--block", 512, 1, 1 << 16);
     const auto path = juce::File::getCurrentWorkingDirectory().getChildFile (ToolOptions::takeOnlyPositional (args, "module"));
@@ -199,6 +225,7 @@ int run (juce::ArgumentList args)
     if (instance == nullptr)
         juce::ConsoleApplication::fail ("the class factory created no instance");
 
+    setParameters (settings, component, *factory, instance);
     printParameters (component, *factory, instance);
 
     if (signal.has_value())

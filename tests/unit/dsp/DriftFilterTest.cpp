@@ -176,6 +176,26 @@ TEST (DriftFilter, DrawsOnlyWhileDriftIsEnabled)
     }
 }
 
+TEST (DriftFilter, DrawsOnTheClockOfItsDriftSource)
+{
+    SteppedDriftSource source (1, 1000);
+    DriftFilter drift;
+    drift.setDriftSource (source);
+    drift.prepare ({ rate, 512, 2 });
+
+    advance (drift, 1);
+    EXPECT_EQ (drift.lastDriftTime, 1000u);
+
+    // About 30 ms between draws, however fast the blocks come.
+    source.advance (441, rate);
+    advance (drift, 5);
+    EXPECT_EQ (drift.lastDriftTime, 1000u);
+
+    source.advance (1323, rate);
+    advance (drift, 1);
+    EXPECT_EQ (drift.lastDriftTime, 1040u);
+}
+
 TEST (RandomDrift, StaysBelowAHundredthOfTheAmount)
 {
     for (const double amount : { 0.0927, 0.15 })

@@ -120,6 +120,50 @@ TEST_F (HClipperTest, KneeOffIsAPureHardClip)
             ASSERT_EQ (buffer.getSample (channel, i), juce::jlimit (-limit, limit, input.getSample (channel, i)));
 }
 
+// The base-rate ceiling adds a trace of each sample it cuts: from -75 dB of the
+// sample when the clipping (this stage's largest excess so far plus the knee
+// stage's) is 1 dB or less, rising 5 dB per dB up to -50 dB from 6 dB on.
+TEST_F (HClipperTest, CeilingKeepsATraceOfEverySampleItCuts)
+{
+    struct TraceCase
+    {
+        double ceilingDb, softOverDb, sample;
+        double traceDb; // of the sample, added to the clipped value
+    };
+
+    const auto excessDb = [] (double sample, double ceilingDb)
+    { return 20.0 * std::log10 (sample) - ceilingDb; };
+
+    const TraceCase cases[] = {
+        { 0.0, 0.0, 1.1, -75.0 },
+        { 0.0, 0.0, 2.0, -50.0 },
+        { 0.0, 0.0, 1.5, -75.0 + 5.0 * (excessDb (1.5, 0.0) - 1.0) },
+        { 0.0, 2.0, 1.1, -75.0 + 5.0 * (excessDb (1.1, 0.0) + 2.0 - 1.0) },
+        { -6.0, 0.0, 0.6, -75.0 + 5.0 * (excessDb (0.6, -6.0) - 1.0) },
+        { -6.0, 0.0, 1.0, -50.0 },
+        { 0.0, 0.0, -2.0, -75.0 }, // a negative sample counts as no excess
+        { 0.0, 3.0, -2.0, -65.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.sample) + " against a ceiling of " + juce::String (c.ceilingDb) + " dB after " + juce::String (c.softOverDb) + " dB of knee excess");
+        clipper.ceilingDb = c.ceilingDb;
+        clipper.softOverDb = { c.softOverDb, 0.0 };
+
+        juce::AudioBuffer<double> buffer (2, 1);
+        buffer.setSample (0, 0, c.sample);
+        buffer.setSample (1, 0, 0.5 * std::pow (10.0, c.ceilingDb / 20.0));
+        clipper.applyCeiling (buffer);
+
+        const auto ceiling = std::pow (10.0, c.ceilingDb / 20.0);
+        const auto clipped = c.sample > 0.0 ? ceiling : -ceiling;
+        const auto trace = (buffer.getSample (0, 0) - clipped) / c.sample;
+        EXPECT_NEAR (juce::Decibels::gainToDecibels (trace), c.traceDb, 1e-4);
+        EXPECT_EQ (buffer.getSample (1, 0), 0.5 * ceiling) << "a sample within the ceiling passes";
+    }
+}
+
 TEST_F (HClipperTest, ReadingHoldsThenRampsToZeroOverASecond)
 {
     run (2.0, 4);

@@ -165,6 +165,70 @@ struct ShelfCase
     float levelDb2;
 };
 
+// The power the module hands its filters decides how far their ramps move per
+// block: far enough to land within one block at rates up to 48 kHz and from
+// 88.2 to 96 kHz, a fraction of the way at any other rate.
+TEST (K720Module, FiltersTakeANewSettingWithinOneBlockUpTo48kHzAndFrom88k2To96kHz)
+{
+    struct Case
+    {
+        double sampleRate;
+        bool withinOneBlock;
+    };
+
+    const Case cases[] = { { 44100.0, true }, { 48000.0, true }, { 64000.0, false }, { 88200.0, true }, { 96000.0, true }, { 192000.0, false } };
+    constexpr int blockSize = 512;
+    constexpr double highBandCentre = 4840.0; // frequency step 4
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.sampleRate);
+        K720Module module { "k720ModuleMid", { 44100.0, blockSize, 2 } };
+
+        // The second preparation hands the filters the power the first chose for this rate.
+        const juce::dsp::ProcessSpec spec { c.sampleRate, blockSize, 2 };
+        module.prepare (spec);
+        module.prepare (spec);
+
+        int blocks = 0;
+        const auto nextBlock = [&]
+        {
+            juce::AudioBuffer<double> tone (2, blockSize);
+
+            for (int i = 0; i < blockSize; ++i)
+                for (int channel = 0; channel < 2; ++channel)
+                    tone.setSample (channel, i, 0.5 * std::sin (juce::MathConstants<double>::twoPi * highBandCentre * (blocks * blockSize + i) / c.sampleRate));
+
+            ++blocks;
+            const auto out = processed (module, tone);
+            return juce::Decibels::gainToDecibels (out.getRMSLevel (0, blockSize / 2, blockSize / 2));
+        };
+
+        // The first blocks take the drift's first settings of every band.
+        for (int i = 0; i < 4; ++i)
+            nextBlock();
+
+        // Raises the high band by about 2.1 dB; a setter call moves the
+        // coefficients to where the ramps stand.
+        const auto raiseHighBand = [&module]
+        { module.setParameter (38, 100.0f); };
+
+        raiseHighBand();
+        nextBlock();
+        raiseHighBand();
+        const auto afterOneBlock = nextBlock();
+
+        for (int i = 0; i < 8; ++i)
+        {
+            nextBlock();
+            raiseHighBand();
+        }
+
+        const auto settled = nextBlock();
+        EXPECT_EQ (std::abs (afterOneBlock - settled) < 0.05, c.withinOneBlock) << afterOneBlock << " dB after one block, " << settled << " dB settled";
+    }
+}
+
 TEST (K720Module, HighShelfInterpolatesItsTablesWithTheGainOffset)
 {
     const ShelfCase cases[] = {

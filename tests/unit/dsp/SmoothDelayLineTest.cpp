@@ -86,6 +86,29 @@ TEST (SmoothDelayLine, RampMovesByWholeUnitsAndLandsExactly)
     }
 }
 
+TEST (SmoothDelayLine, RampIsNeverShorterThanAt44k1)
+{
+    struct Case
+    {
+        double sampleRate;
+        int steps; // floor (0.01001 s x max (rate, 44100))
+    };
+
+    const Case cases[] = { { 22050.0, 441 }, { 32000.0, 441 }, { 44099.0, 441 }, { 44100.0, 441 }, { 48000.0, 480 } };
+
+    for (const auto& c : cases)
+    {
+        SmoothDelayLine line (500);
+        line.rampTime = ramp441;
+        line.prepare ({ c.sampleRate, 512, 2 });
+        line.setDelay (100.0, -1);
+
+        const auto delays = delaysOverBlock (line, 0, 1000);
+        EXPECT_LT (delays[0][static_cast<size_t> (c.steps - 2)], 100) << c.sampleRate << " Hz";
+        EXPECT_EQ (delays[0][static_cast<size_t> (c.steps - 1)], 100) << c.sampleRate << " Hz";
+    }
+}
+
 TEST (SmoothDelayLine, RepeatedDelayKeepsTheRunningRamp)
 {
     auto line = preparedLine (500, ramp441);

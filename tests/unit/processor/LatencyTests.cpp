@@ -227,3 +227,56 @@ TEST (Latency, FirstPreparationGlidesTheDryCopyLaterOnesJump)
     EXPECT_EQ (jump[0], vintageLatency);
     EXPECT_EQ (jump[1], 0) << "the first sample after the change is on time";
 }
+
+// What a host is told at 44.1 kHz when one switch changes while the processor
+// plays with its defaults (OS SW on, VINT.): the vintage oversampler's 40,
+// JUCE's half-band filters of INT. (2x) and HD (8x) once per saturation stage,
+// the clipper's 4x on top of the oversampling.
+struct SwitchLatency
+{
+    const char* name;
+    const juce::String& id;
+    float value;
+    int latency;
+};
+
+constexpr int defaultLatency = 40;
+
+const SwitchLatency switchLatencies[] = {
+    { "OS SW off", osId, 0.0f, 0 },
+    { "OS Type INT.", osTypeId, integer, 98 },
+    { "OS Type HD", osTypeId, hd, 128 },
+    { "Clip SW on", clipperSwitchId, 1.0f, 99 },
+    { "Bypass on", bypassId, 1.0f, 0 },
+};
+
+TEST (Latency, EachSwitchAloneIsReportedToTheHost)
+{
+    for (const auto& c : switchLatencies)
+    {
+        SCOPED_TRACE (c.name);
+        ProcessorRig rig;
+        rig.prepare();
+
+        // Whatever the preparation left for the message thread is told first,
+        // so that only the switch can tell the host anything new.
+        runMessageThread();
+        ASSERT_EQ (rig.processor.getLatencySamples(), defaultLatency);
+
+        LatencyReports reports;
+        rig.processor.addListener (&reports);
+        const auto before = ProcessorTestSupport::rawValue (rig.processor, c.id);
+
+        rig.set (c.id, c.value);
+        runMessageThread();
+        EXPECT_EQ (rig.processor.getLatencySamples(), c.latency);
+        EXPECT_EQ (reports.count, 1);
+
+        rig.set (c.id, before);
+        runMessageThread();
+        EXPECT_EQ (rig.processor.getLatencySamples(), defaultLatency) << "switched back";
+        EXPECT_EQ (reports.count, 2);
+
+        rig.processor.removeListener (&reports);
+    }
+}

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
+
 using namespace ProcessorTestSupport;
 
 namespace
@@ -149,6 +152,10 @@ TEST (ParameterTable, ValueTextsAndTypedTexts)
         { dualMonoId, 0.5f, "OFF" },
         { saturationId, 1.5f, "150.0 %" },
         { saturationId, 0.5f, "50.0 %" },
+        // Scaled in single precision: the widened values would print 0.5, 1.2 and 149.7.
+        { saturationId, 0.0055f, "0.6 %" },
+        { saturationId, 0.0115f, "1.1 %" },
+        { saturationId, 1.4965f, "149.6 %" },
         { oomphId, 10.0f, "10.0Hz" },
         { poomphId, 82.0f, "82.0Hz" },
         { gainInId, -6.0f, "-6.0 dB" },
@@ -220,6 +227,43 @@ TEST (ParameterTable, ValueTextsAndTypedTexts)
         float normalised = -1.0f;
         EXPECT_NO_THROW (normalised = p.getValueForText (row.text));
         EXPECT_NEAR (p.convertFrom0to1 (normalised), row.value, 1.0e-4f);
+    }
+}
+
+// A percentage text multiplies the stored float by 100 in single precision, then
+// prints the widened product with one decimal; checked on every value of the grid.
+TEST (ParameterTable, PercentTextsOnEveryGridValue)
+{
+    struct PercentText
+    {
+        const juce::String& id;
+        const char* suffix;
+    };
+
+    const auto processor = makeProcessor();
+
+    for (const auto& c : { PercentText { saturationId, " %" }, PercentText { mixId, " %D" } })
+    {
+        SCOPED_TRACE (c.id);
+        auto& p = parameter (*processor, c.id);
+        const auto& range = p.getNormalisableRange();
+        const auto steps = juce::roundToInt ((range.end - range.start) / range.interval);
+        int wrongTexts = 0;
+
+        for (int step = 0; step <= steps; ++step)
+        {
+            const auto normalised = p.convertTo0to1 (range.start + range.interval * static_cast<float> (step));
+            const auto handed = p.convertFrom0to1 (normalised); // snapped to the grid, as JUCE hands it over
+            std::array<char, 32> digits {};
+            std::snprintf (digits.data(), digits.size(), "%.1f", static_cast<double> (handed * 100.0f));
+            const auto expected = juce::String (digits.data()) + c.suffix;
+            const auto text = p.getText (normalised, 0);
+
+            if (text != expected && ++wrongTexts <= 3)
+                ADD_FAILURE() << handed << " reads \"" << text << "\", not \"" << expected << "\"";
+        }
+
+        EXPECT_EQ (wrongTexts, 0) << "of " << steps + 1 << " grid values";
     }
 }
 

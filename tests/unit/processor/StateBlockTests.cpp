@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -148,6 +149,77 @@ TEST (StateBlock, ByteLayoutIsMagicLengthOneLineXmlAndZero)
     EXPECT_EQ (xml->getChildElement (29)->getStringAttribute ("id"), presetNameKey);
     EXPECT_EQ (xml->getChildElement (29)->getStringAttribute ("value"), "A \"quoted\" <name> & more");
     EXPECT_EQ (xml->getChildElement (30)->getStringAttribute ("id"), widthKey);
+}
+
+// The texts that host projects and preset files keep, written out here rather
+// than taken from the constants the code uses, so that a mistyped constant fails.
+TEST (StateBlock, StoredTagsAndSettingKeysAreTheProductsOwnTexts)
+{
+    struct StoredKey
+    {
+        const juce::String& key;
+        const char* text;
+    };
+
+    const StoredKey keys[] = {
+        { versionKey, "zr_k72_version" },
+        { presetIndexKey, "zr_k72_presetindex" },
+        { redDotStateKey, "zr_k72_reddotstate" },
+        { heightKey, "zr_k72_height" },
+        { widthKey, "zr_k72_width" },
+        { presetNameKey, "zr_k72_presetname" },
+    };
+    constexpr int numParameters = 29;
+    const int numKeys = static_cast<int> (std::size (keys));
+
+    const auto writer = makeProcessor();
+    EXPECT_EQ (writer->getName(), "K72 Dravon");
+
+    for (int index = 0; index < numKeys; ++index)
+        writeSetting (*writer, keys[index].key, index + 1);
+
+    const auto block = stateBlock (*writer);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int> (block.getSize()));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "K72");
+    ASSERT_EQ (xml->getNumChildElements(), numParameters + numKeys);
+
+    for (int index = 0; index < numParameters; ++index)
+        EXPECT_EQ (xml->getChildElement (index)->getTagName(), "PARAM") << index;
+
+    // The preset-name setting came first, from the Default preset.
+    std::map<juce::String, juce::String> stored;
+
+    for (int index = numParameters; index < xml->getNumChildElements(); ++index)
+    {
+        const auto* child = xml->getChildElement (index);
+        EXPECT_EQ (child->getTagName(), "EXTRA");
+        stored[child->getStringAttribute ("id")] = child->getStringAttribute ("value");
+    }
+
+    // The same parameters with settings whose texts are written out by hand.
+    juce::XmlElement handWritten ("K72");
+
+    for (int index = 0; index < numParameters; ++index)
+        handWritten.addChildElement (new juce::XmlElement (*xml->getChildElement (index)));
+
+    for (int index = 0; index < numKeys; ++index)
+    {
+        const juce::String text (keys[index].text);
+        EXPECT_EQ (stored[text], juce::String (index + 1)) << text;
+        auto* setting = handWritten.createNewChildElement ("EXTRA");
+        setting->setAttribute ("id", text);
+        setting->setAttribute ("value", index + 11);
+    }
+
+    EXPECT_EQ (stored.size(), static_cast<size_t> (numKeys));
+
+    // Read back through the constants.
+    const auto reader = makeProcessor();
+    loadState (*reader, encodeXml (handWritten));
+
+    for (int index = 0; index < numKeys; ++index)
+        EXPECT_EQ (static_cast<int> (readSetting (*reader, keys[index].key)), index + 11) << keys[index].text;
 }
 
 TEST (StateBlock, RoundTripRestoresParametersSettingsAndMirrors)

@@ -1,0 +1,104 @@
+#include "editor/GridMeter.h"
+
+#include <BinaryData.h>
+
+#include <cmath>
+
+namespace
+{
+constexpr float floorDb = -60.0f;
+constexpr float ceilingDb = 3.0f;
+constexpr float rangeDb = ceilingDb - floorDb;
+constexpr int levelFrameCount = 80;
+constexpr int peakFrameCount = levelFrameCount / 2;
+
+// The fall lasts 5 ms of samples at 44.1 kHz, counted in repaints and ticks
+// rather than in time.
+constexpr double fallRate = 44100.0;
+constexpr double fallSeconds = 0.005;
+
+// The aspect of one frame, kept when the frame is drawn across the meter's width.
+constexpr float frameWidth = 46.0f;
+constexpr float frameHeight = 370.0f;
+
+int frameFor (float db, int frameCount)
+{
+    return static_cast<int> (std::lround ((db - floorDb) / rangeDb * static_cast<float> (frameCount - 1)));
+}
+
+juce::Array<juce::Image> cutFrames (const juce::Image& strip, int count, int height, int width)
+{
+    juce::Array<juce::Image> frames;
+
+    if (strip.isValid() && height > 0)
+        for (int i = 0; i < count; ++i)
+            frames.add (strip.getClippedImage ({ 0, i * height, width, height }));
+
+    return frames;
+}
+
+void drawFrame (juce::Graphics& g, const juce::Array<juce::Image>& frames, int index, juce::Rectangle<float> area)
+{
+    if (juce::isPositiveAndBelow (index, frames.size()))
+        g.drawImage (frames.getReference (index), area, juce::RectanglePlacement::stretchToFit);
+}
+} // namespace
+
+namespace Gui
+{
+GridMeter::GridMeter (MeterValueSource levelSourceToUse, MeterValueSource peakSourceToUse) :
+    levelSource (std::move (levelSourceToUse)),
+    peakSource (std::move (peakSourceToUse))
+{
+    displayedLevel.reset (fallRate, fallSeconds);
+
+    const auto levelStrip = juce::ImageCache::getFromMemory (BinaryData::MTR_level_strip_png, BinaryData::MTR_level_strip_pngSize);
+    const auto peakStrip = juce::ImageCache::getFromMemory (BinaryData::MTR_peak_strip_png, BinaryData::MTR_peak_strip_pngSize);
+
+    // Both strips are cut with the level strip's frame size.
+    const auto height = levelStrip.getHeight() / static_cast<int> (frameCount);
+    levelFrames = cutFrames (levelStrip, levelFrameCount, height, levelStrip.getWidth());
+    peakFrames = cutFrames (peakStrip, peakFrameCount, height, levelStrip.getWidth());
+
+    startTimer (fallTimer, fallTimerMilliseconds);
+}
+
+int GridMeter::levelFrameFor (float levelDb) { return frameFor (levelDb, levelFrameCount); }
+
+int GridMeter::peakFrameFor (float peakDb) { return frameFor (peakDb, peakFrameCount); }
+
+void GridMeter::paint (juce::Graphics& g)
+{
+    lastLevel = juce::jmin (juce::jmax (levelSource(), floorDb), ceilingDb);
+
+    // Rises are shown at once; a fall runs down the ramp towards the floor and
+    // is cut short as soon as the level is reached.
+    if (displayedLevel.getCurrentValue() > lastLevel)
+        displayedLevel.setTargetValue (floorDb);
+    else
+        displayedLevel.setCurrentAndTargetValue (lastLevel);
+
+    const auto shown = displayedLevel.getNextValue();
+
+    const auto width = static_cast<float> (getWidth());
+    const auto height = width * frameHeight / frameWidth;
+    const juce::Rectangle<float> area { 0.0f, static_cast<float> (getHeight()) / 2.0f - height / 2.0f, width, height };
+
+    drawFrame (g, levelFrames, levelFrameFor (shown), area);
+
+    lastPeak = juce::jmin (juce::jmax (peakSource(), floorDb), ceilingDb);
+    drawFrame (g, peakFrames, peakFrameFor (lastPeak), area);
+}
+
+void GridMeter::timerCallback (int timerId)
+{
+    if (timerId != fallTimer)
+        return;
+
+    // An idle meter at the floor stops repainting itself.
+    if (displayedLevel.getNextValue() > floorDb)
+        repaint();
+
+    displayedLevel.getNextValue();
+}
+} // namespace Gui

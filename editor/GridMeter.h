@@ -1,0 +1,43 @@
+#pragma once
+
+#include "editor/MeterValueSource.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace Gui
+{
+// One strip meter of the level panel: an LED column drawn from a filmstrip of
+// 80 frames that rises at once and falls linearly, with a peak LED from a
+// second strip of 40 frames on top.
+class GridMeter : public juce::Component,
+                  public juce::MultiTimer
+{
+public:
+    GridMeter (MeterValueSource levelSource, MeterValueSource peakSource);
+
+    void paint (juce::Graphics& g) override;
+    void timerCallback (int timerId) override;
+
+    // The frames shown for a level in dB that lies within the meter's range.
+    static int levelFrameFor (float levelDb);
+    static int peakFrameFor (float peakDb);
+
+    float getDisplayedLevel() const noexcept { return displayedLevel.getCurrentValue(); }
+
+    static constexpr int fallTimer = 0;
+    static constexpr int fallTimerMilliseconds = 40;
+
+private:
+    MeterValueSource levelSource;
+    MeterValueSource peakSource;
+    float lastLevel { -100.0f };
+    float lastPeak { -100.0f };
+    juce::Array<juce::Image> levelFrames;
+    juce::Array<juce::Image> peakFrames;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> displayedLevel { -60.0f };
+    float frameCount { 80.0f };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GridMeter)
+};
+} // namespace Gui

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "editor/Filmstrip.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <map>
+#include <tuple>
+
+// Helpers for editor tests: synthetic filmstrips whose frames each carry their
+// index in their colour, painting a component into an image, mouse events to
+// hand to mouse listeners, running the message loop and counting repaints.
+namespace EditorTestSupport
+{
+// Frame i is filled with this opaque colour, so a pixel names the frame drawn.
+inline juce::Colour frameColour (int frame)
+{
+    return juce::Colour::fromRGB ((juce::uint8) frame, (juce::uint8) (255 - frame), 64);
+}
+
+// The frame whose colour the pixel shows, or -1 when it shows none.
+inline int frameShownAt (const juce::Image& image, int x, int y)
+{
+    const auto pixel = image.getPixelAt (x, y);
+
+    if (pixel.getAlpha() != 255 || pixel.getBlue() != 64 || pixel.getRed() + pixel.getGreen() != 255)
+        return -1;
+
+    return pixel.getRed();
+}
+
+// A PNG strip of frameCount frames of width x frameHeight pixels. The bytes live
+// for the whole run: the image cache keys pictures by their data address.
+inline LAFs::EmbeddedPicture filmstrip (int frameCount, int width, int frameHeight)
+{
+    static std::map<std::tuple<int, int, int>, juce::MemoryBlock> pictures;
+    auto& bytes = pictures[{ frameCount, width, frameHeight }];
+
+    if (bytes.isEmpty())
+    {
+        juce::Image strip (juce::Image::ARGB, width, frameCount * frameHeight, true);
+        juce::Graphics g (strip);
+
+        for (int i = 0; i < frameCount; ++i)
+        {
+            g.setColour (frameColour (i));
+            g.fillRect (0, i * frameHeight, width, frameHeight);
+        }
+
+        juce::MemoryOutputStream stream (bytes, false);
+        juce::PNGImageFormat().writeImageToStream (strip, stream);
+    }
+
+    return { bytes.getData(), (int) bytes.getSize() };
+}
+
+// Bytes that no image format decodes.
+inline LAFs::EmbeddedPicture undecodablePicture()
+{
+    static const char bytes[] = "these bytes are not a picture";
+    return { bytes, (int) sizeof (bytes) };
+}
+
+inline juce::Image paint (juce::Component& component)
+{
+    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
+    juce::Graphics g (image);
+    component.paintEntireComponent (g, false);
+    return image;
+}
+
+inline bool isBlank (const juce::Image& image)
+{
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() != 0)
+                return false;
+
+    return true;
+}
+
+inline juce::MouseEvent mouseEvent (juce::Component& component, juce::ModifierKeys modifiers = {}, int clicks = 1)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(), {}, modifiers, juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY, &component, &component, now, {}, now, clicks, false };
+}
+
+// Lets the message loop deliver what is pending: asynchronous notifications,
+// clicks posted by triggerClick, item actions and timers.
+inline void pumpMessages (int iterations = 5)
+{
+    for (int i = 0; i < iterations; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+}
+
+// JUCE hands every repaint request of a visible component to the component's
+// cached image first; this one only counts them and lets none through.
+struct RepaintCount : public juce::CachedComponentImage
+{
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { return count(); }
+    bool invalidate (const juce::Rectangle<int>&) override { return count(); }
+    void releaseResources() override {}
+
+    bool count()
+    {
+        ++requests;
+        return false;
+    }
+
+    int requests { 0 };
+};
+
+// The component owns the counter, which stays installed until the component
+// goes; read and reset its requests through the returned reference.
+inline RepaintCount& countRepaints (juce::Component& component)
+{
+    auto* counter = new RepaintCount();
+    component.setVisible (true);
+    component.setCachedComponentImage (counter);
+    // Installing it asks for a repaint of its own.
+    counter->requests = 0;
+    return *counter;
+}
+
+// Writes a picture for a person to look at into the folder named by the
+// environment variable K72_TEST_PICTURES; without it, writes nothing.
+inline void savePicture (const juce::Image& image, const juce::String& name)
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("K72_TEST_PICTURES", {});
+
+    if (folder.isEmpty())
+        return;
+
+    const auto file = juce::File (folder).getChildFile (name + ".png");
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out { file };
+    juce::PNGImageFormat().writeImageToStream (image, out);
+}
+} // namespace EditorTestSupport

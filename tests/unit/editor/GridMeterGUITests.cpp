@@ -1,0 +1,271 @@
+#include "editor/GridMeterGUI.h"
+#include "unit/editor/EditorTestSupport.h"
+#include "unit/processor/ProcessorRig.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+using namespace EditorTestSupport;
+
+class GridMeterGUITest : public testing::Test
+{
+protected:
+    GridMeterGUITest() { rig.prepare(); }
+
+    LevelGetter forwardToProcessor()
+    {
+        return [this] (bool averaged, Globals::MeasuringPoints point, Globals::LevelType type, int channel)
+        { return rig.processor.getMeterLevel (averaged, point, type, channel); };
+    }
+
+    void paintPanel (GridMeterGUI& panel)
+    {
+        juce::Image canvas { juce::Image::ARGB, juce::jmax (1, panel.getWidth()), juce::jmax (1, panel.getHeight()), true };
+        juce::Graphics g { canvas };
+        panel.paint (g);
+    }
+
+    ProcessorRig rig;
+};
+
+struct PanelLayoutCase
+{
+    int width;
+    int height;
+    juce::Rectangle<int> input;
+    juce::Rectangle<int> output;
+};
+
+class GridMeterGUILayout : public GridMeterGUITest,
+                           public testing::WithParamInterface<PanelLayoutCase>
+{
+};
+
+TEST_P (GridMeterGUILayout, PlacesTheMetersOnTheDesignGrid)
+{
+    const auto& c = GetParam();
+    GridMeterGUI panel { rig.processor, forwardToProcessor() };
+    panel.setSize (c.width, c.height);
+
+    EXPECT_EQ (panel.getInputMeter().getBounds(), c.input);
+    EXPECT_EQ (panel.getOutputMeter().getBounds(), c.output);
+}
+
+INSTANTIATE_TEST_SUITE_P (Sizes, GridMeterGUILayout,
+                          testing::Values (PanelLayoutCase { 450, 570, { 15, 85, 46, 370 }, { 389, 85, 46, 370 } },
+                                           // Every product is truncated: 7.5 gives 7, 42.5 gives 42, 194.5 gives 194.
+                                           PanelLayoutCase { 225, 285, { 7, 42, 23, 185 }, { 194, 42, 23, 185 } }));
+
+struct GlowCase
+{
+    float glow;
+    float mid;
+    float max;
+};
+
+class GridMeterGUIGlow : public testing::TestWithParam<GlowCase>
+{
+};
+
+TEST_P (GridMeterGUIGlow, FadesTheMidPictureInThenTheMaxPicture)
+{
+    const auto [mid, max] = GridMeterGUI::glowOpacities (GetParam().glow);
+    EXPECT_NEAR (mid, GetParam().mid, 1.0e-5f);
+    EXPECT_NEAR (max, GetParam().max, 1.0e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Levels, GridMeterGUIGlow,
+                          testing::Values (GlowCase { 0.0f, 0.0f, 0.0f },
+                                           GlowCase { 0.45f, 0.5f, 0.0f },
+                                           // The max picture's span is 1 - 0.9 in single precision, 0.100000024.
+                                           GlowCase { 0.95f, 1.0f, 0.05f / 0.100000024f },
+                                           GlowCase { 1.0f, 1.0f, 1.0f }));
+
+TEST_F (GridMeterGUITest, LoudnessReadOutIsTheMeanOfTwentyRepaints)
+{
+    GridMeterGUI panel { rig.processor, forwardToProcessor() };
+    panel.setSize (450, 570);
+
+    auto& loudness = *rig.processor.loudnessMeter;
+    loudness.prepare ({ 44100.0, 44100, 2 });
+    loudness.process (sine (44100, 1000.0, 44100.0, 0.5, 0.5), 2, 2);
+    const auto firstReading = rig.processor.getLoudness();
+    ASSERT_GT (firstReading, -30.0f);
+
+    for (int i = 0; i < 19; ++i)
+        paintPanel (panel);
+
+    EXPECT_FLOAT_EQ (panel.getLoudnessAverage(), -100.0f);
+
+    paintPanel (panel);
+    EXPECT_NEAR (panel.getLoudnessAverage(), firstReading, 1.0e-4f);
+
+    // Ten repaints at each of two readings average to their mean, shown at the twentieth.
+    loudness.process (sine (44100, 1000.0, 44100.0, 0.05, 0.05), 2, 2);
+    const auto secondReading = rig.processor.getLoudness();
+
+    for (int i = 0; i < 10; ++i)
+        paintPanel (panel);
+
+    loudness.process (silence (4410), 2, 2);
+    const auto thirdReading = rig.processor.getLoudness();
+
+    for (int i = 0; i < 9; ++i)
+        paintPanel (panel);
+
+    EXPECT_NEAR (panel.getLoudnessAverage(), firstReading, 1.0e-4f);
+
+    paintPanel (panel);
+    EXPECT_NEAR (panel.getLoudnessAverage(), (secondReading + thirdReading) / 2.0f, 1.0e-3f);
+}
+
+TEST_F (GridMeterGUITest, StripMetersShowTheMeanOfBothChannels)
+{
+    GridMeterGUI panel { rig.processor, forwardToProcessor() };
+    panel.setSize (450, 570);
+
+    // Both channels rise at once: RMS -3.01 dB left and -9.03 dB right.
+    auto block = sine (512, 1000.0, 44100.0, 1.0, 0.5);
+    rig.processBlock (block);
+
+    juce::Image canvas { juce::Image::ARGB, 46, 370, true };
+    juce::Graphics g { canvas };
+    panel.getInputMeter().paint (g);
+
+    EXPECT_NEAR (panel.getInputMeter().getDisplayedLevel(), -6.02f, 0.05f);
+}
+
+TEST_F (GridMeterGUITest, WithAMonoBusTheStripMetersShowTheLeftRecordsAlone)
+{
+    juce::AudioProcessor::BusesLayout mono;
+    mono.inputBuses.add (juce::AudioChannelSet::mono());
+    mono.outputBuses.add (juce::AudioChannelSet::mono());
+    ASSERT_TRUE (rig.processor.setBusesLayout (mono));
+    rig.prepare();
+    GridMeterGUI panel { rig.processor, forwardToProcessor() };
+    panel.setSize (450, 570);
+
+    juce::AudioBuffer<double> block { 1, 512 };
+    block.copyFrom (0, 0, sine (512, 1000.0, 44100.0, 1.0, 1.0), 0, 0, 512);
+    rig.processBlock (block);
+
+    juce::Image canvas { juce::Image::ARGB, 46, 370, true };
+    juce::Graphics g { canvas };
+    panel.getInputMeter().paint (g);
+
+    // Averaged with a right channel at the floor it would read about -31.5 dB.
+    EXPECT_NEAR (panel.getInputMeter().getDisplayedLevel(), -3.01f, 0.05f);
+}
+
+// A getter that answers the floor everywhere except where a test sets a level.
+struct ScriptedLevels
+{
+    float inputRmsLeft { -60.0f };
+    float outputPeakRight { -60.0f };
+    int queries { 0 };
+
+    LevelGetter getter()
+    {
+        return [this] (bool, Globals::MeasuringPoints point, Globals::LevelType type, int channel)
+        {
+            ++queries;
+
+            if (point == Globals::input && type == Globals::rms && channel == 0)
+                return inputRmsLeft;
+
+            if (point == Globals::output && type == Globals::peak && channel == 1)
+                return outputPeakRight;
+
+            return -60.0f;
+        };
+    }
+};
+
+TEST_F (GridMeterGUITest, RepaintsOnlyWhenAReadOutChangesOrTheInputIsAboveTheFloor)
+{
+    ScriptedLevels levels;
+    GridMeterGUI panel { rig.processor, levels.getter() };
+    panel.setSize (450, 570);
+    auto& repaints = countRepaints (panel);
+
+    panel.timerCallback (GridMeterGUI::readOutTimer);
+    EXPECT_EQ (repaints.requests, 1) << "every read-out moves from -100 to the floor";
+    EXPECT_EQ (levels.queries, 8);
+
+    panel.timerCallback (GridMeterGUI::readOutTimer);
+    EXPECT_EQ (repaints.requests, 1) << "nothing changed";
+
+    levels.outputPeakRight = -20.0f;
+    panel.timerCallback (GridMeterGUI::readOutTimer);
+    panel.timerCallback (GridMeterGUI::readOutTimer);
+    EXPECT_EQ (repaints.requests, 2) << "one read-out changed once";
+
+    levels.inputRmsLeft = -20.0f;
+    panel.timerCallback (GridMeterGUI::readOutTimer);
+    panel.timerCallback (GridMeterGUI::readOutTimer);
+    panel.timerCallback (GridMeterGUI::readOutTimer);
+    EXPECT_EQ (repaints.requests, 5) << "the input above the floor repaints on every tick";
+
+    levels.queries = 0;
+    panel.timerCallback (GridMeterGUI::glowTimer);
+    EXPECT_EQ (repaints.requests, 5);
+    EXPECT_EQ (levels.queries, 0) << "the glow timer reads no levels";
+}
+
+// Counts the pixels of the read-out colour inside a rectangle.
+int countReadOutPixels (const juce::Image& image, juce::Rectangle<int> area)
+{
+    auto count = 0;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (const auto pixel = image.getPixelAt (x, y); pixel.getRed() > 200 && pixel.getGreen() > 200 && pixel.getBlue() < 80)
+                ++count;
+
+    return count;
+}
+
+float meanBrightness (const juce::Image& image, juce::Rectangle<int> area)
+{
+    auto sum = 0.0f;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            sum += image.getPixelAt (x, y).getPerceivedBrightness();
+
+    return sum / static_cast<float> (area.getWidth() * area.getHeight());
+}
+
+TEST_F (GridMeterGUITest, DrawsTheReadOutsAndATransformerThatGlowsWithTheOutput)
+{
+    ScriptedLevels levels;
+    levels.inputRmsLeft = -12.3f;
+    GridMeterGUI panel { rig.processor, levels.getter() };
+    panel.setSize (450, 570);
+    panel.timerCallback (GridMeterGUI::readOutTimer);
+
+    const auto quiet = paint (panel);
+    savePicture (quiet, "level-panel-quiet");
+
+    // RMS input left at (20, 465) of the 514 x 552 read-out grid.
+    EXPECT_GT (countReadOutPixels (quiet, { 17, 480, 61, 16 }), 20);
+    // Nothing is written between the read-out columns below the picture.
+    EXPECT_EQ (countReadOutPixels (quiet, { 120, 480, 200, 40 }), 0);
+
+    // A loud output lights the transformer after the next glow step.
+    auto block = sine (512, 1000.0, 44100.0, 1.0, 1.0);
+    rig.set (mainOutId, 12.0f);
+    rig.processSilence();
+    rig.processBlock (block);
+    paint (panel);
+    panel.timerCallback (GridMeterGUI::glowTimer);
+    const auto loud = paint (panel);
+    savePicture (loud, "level-panel-loud");
+
+    const juce::Rectangle<int> transformer { 96, 50, 258, 412 };
+    EXPECT_GT (meanBrightness (loud, transformer), meanBrightness (quiet, transformer) + 0.02f);
+}
+} // namespace

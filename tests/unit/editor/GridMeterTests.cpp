@@ -1,0 +1,159 @@
+#include "editor/GridMeter.h"
+#include "unit/editor/EditorTestSupport.h"
+
+#include <BinaryData.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace EditorTestSupport;
+
+// One frame of either strip, cut as the meter cuts it.
+juce::Image stripFrame (const char* data, int size, int index)
+{
+    const auto strip = juce::ImageCache::getFromMemory (data, size);
+    return strip.getClippedImage ({ 0, index * 370, 46, 370 });
+}
+
+juce::Image levelFrame (int index) { return stripFrame (BinaryData::MTR_level_strip_png, BinaryData::MTR_level_strip_pngSize, index); }
+juce::Image peakFrame (int index) { return stripFrame (BinaryData::MTR_peak_strip_png, BinaryData::MTR_peak_strip_pngSize, index); }
+
+// The two frames drawn on top of each other at their own size, as a meter of
+// that size draws them.
+juce::Image expectedMeter (int level, int peak)
+{
+    juce::Image image { juce::Image::ARGB, 46, 370, true };
+    juce::Graphics g { image };
+    g.drawImage (levelFrame (level), { 0.0f, 0.0f, 46.0f, 370.0f }, juce::RectanglePlacement::stretchToFit);
+    g.drawImage (peakFrame (peak), { 0.0f, 0.0f, 46.0f, 370.0f }, juce::RectanglePlacement::stretchToFit);
+    return image;
+}
+
+int countDifferentPixels (const juce::Image& a, const juce::Image& b)
+{
+    auto differences = 0;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                ++differences;
+
+    return differences;
+}
+
+struct MeterFrameCase
+{
+    float level;
+    float peak;
+    int levelFrame;
+    int peakFrame;
+    const char* why;
+};
+
+class GridMeterFrames : public testing::TestWithParam<MeterFrameCase>
+{
+};
+
+TEST_P (GridMeterFrames, PaintsTheFramesOfItsSources)
+{
+    const auto& c = GetParam();
+    Gui::GridMeter meter { [&c]
+                           { return c.level; },
+                           [&c]
+                           { return c.peak; } };
+    meter.setSize (46, 370);
+
+    EXPECT_EQ (countDifferentPixels (paint (meter), expectedMeter (c.levelFrame, c.peakFrame)), 0) << c.why;
+}
+
+INSTANTIATE_TEST_SUITE_P (Levels, GridMeterFrames,
+                          testing::Values (MeterFrameCase { -100.0f, -100.0f, 0, 0, "silence is held at the -60 dB floor: all dark" },
+                                           MeterFrameCase { 0.0f, 0.0f, 75, 37, "0 dB: 60 / 63 of the way up (75.24 and 37.14)" },
+                                           MeterFrameCase { 3.0f, 3.0f, 79, 39, "+3 dB lights everything" },
+                                           MeterFrameCase { 12.0f, 12.0f, 79, 39, "louder than +3 dB is held at the top" },
+                                           MeterFrameCase { -30.0f, -6.0f, 38, 33, "the peak follows its own source" }));
+
+TEST (GridMeterFrameIndex, RoundsHalvesAwayFromZero)
+{
+    // (d + 60) / 63 * 79 is 39.5 exactly at d = -28.5.
+    EXPECT_EQ (Gui::GridMeter::levelFrameFor (-28.5f), 40);
+    EXPECT_EQ (Gui::GridMeter::levelFrameFor (-60.0f), 0);
+    EXPECT_EQ (Gui::GridMeter::peakFrameFor (-60.0f), 0);
+}
+
+class GridMeterFall : public testing::Test
+{
+protected:
+    float level { 0.0f };
+    Gui::GridMeter meter { [this]
+                           { return level; },
+                           []
+                           { return -100.0f; } };
+    juce::Image canvas { juce::Image::ARGB, 46, 370, true };
+
+    void paintOnce()
+    {
+        juce::Graphics g { canvas };
+        meter.paint (g);
+    }
+};
+
+TEST_F (GridMeterFall, FallsOneStepPerRepaintAndTwoPerTickOverTheRamp)
+{
+    constexpr float step = 60.0f / 220.0f;
+
+    paintOnce();
+    ASSERT_FLOAT_EQ (meter.getDisplayedLevel(), 0.0f);
+
+    level = -100.0f;
+    paintOnce();
+    EXPECT_NEAR (meter.getDisplayedLevel(), -step, 1.0e-4f);
+
+    meter.timerCallback (Gui::GridMeter::fallTimer);
+    EXPECT_NEAR (meter.getDisplayedLevel(), -3.0f * step, 1.0e-4f);
+
+    // The rest of the 220 steps.
+    for (int i = 3; i < 220; ++i)
+        paintOnce();
+
+    EXPECT_FLOAT_EQ (meter.getDisplayedLevel(), -60.0f);
+}
+
+TEST_F (GridMeterFall, ALouderLevelJumpsUpAtOnce)
+{
+    level = -100.0f;
+    paintOnce();
+    level = -12.0f;
+    paintOnce();
+    EXPECT_FLOAT_EQ (meter.getDisplayedLevel(), -12.0f);
+
+    // A fall that passes a lower level stops there at the next repaint.
+    level = -12.5f;
+
+    for (int i = 0; i < 10; ++i)
+        paintOnce();
+
+    EXPECT_FLOAT_EQ (meter.getDisplayedLevel(), -12.5f);
+}
+
+TEST_F (GridMeterFall, RepaintsItselfOnlyWhileAboveTheFloor)
+{
+    auto& repaints = countRepaints (meter);
+    paintOnce();
+    level = -100.0f;
+    paintOnce();
+
+    meter.timerCallback (Gui::GridMeter::fallTimer);
+    EXPECT_EQ (repaints.requests, 1);
+
+    // 220 steps of fall at two per tick.
+    for (int i = 0; i < 120; ++i)
+        meter.timerCallback (Gui::GridMeter::fallTimer);
+
+    repaints.requests = 0;
+    meter.timerCallback (Gui::GridMeter::fallTimer);
+    meter.timerCallback (3);
+    EXPECT_EQ (repaints.requests, 0);
+}
+} // namespace
