@@ -19,6 +19,10 @@ if(K72_SANITIZER)
     # Undefined behaviour stops the run like any other sanitizer finding.
     if(K72_SANITIZER MATCHES "undefined")
         add_compile_options(-fno-sanitize-recover=undefined)
+
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+            add_compile_options(-fsanitize-ignorelist=${CMAKE_CURRENT_LIST_DIR}/ubsan-ignore.txt)
+        endif()
     endif()
 endif()
 

@@ -331,8 +331,8 @@ TEST_F (PresetFolder, BadFilesAreSkippedWithoutStoppingThePasses)
     {
         if (file.rewritten)
             EXPECT_EQ (bytes (file.fileName), encode (*decodeFile (presets.getChildFile (file.fileName)))) << file.fileName;
-        else // as text: JUCE's comparison of two empty blocks passes memcmp a null pointer
-            EXPECT_EQ (bytes (file.fileName).toBase64Encoding(), file.content.toBase64Encoding()) << file.fileName;
+        else
+            EXPECT_EQ (bytes (file.fileName), file.content) << file.fileName;
     }
 
     EXPECT_EQ (settingValues (*decode ("OtherRoot.K72Preset"), presetNameKey), juce::StringArray ("x"));
