@@ -9,3 +9,8 @@ pkg_check_modules(JUCE_SYSTEM_CODECS REQUIRED IMPORTED_TARGET
 # Every state block is screened with the system's expat before JUCE's own XML
 # reader sees it.
 pkg_check_modules(EXPAT REQUIRED IMPORTED_TARGET expat)
+# Xlib for the tools and tests that open windows on the display directly: the
+# host's screenshot and the tests' X error handler.
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+# The X server's test extension, through which the host clicks an editor.
+pkg_check_modules(XTST REQUIRED IMPORTED_TARGET xtst)

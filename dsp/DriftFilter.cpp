@@ -101,9 +101,14 @@ void DriftFilter::process (juce::AudioBuffer<double>& buffer)
 {
     updateDrift();
 
-    fixedFilter.process (buffer);
-    mainFilter.process (buffer);
-
     if (gainStep < 0.0f)
-        companionFilter.process (buffer);
+        SmoothedFilter::processChain ({ &fixedFilter, &mainFilter, &companionFilter }, buffer);
+    else
+        SmoothedFilter::processChain ({ &fixedFilter, &mainFilter }, buffer);
+}
+
+void DriftFilter::clearState() noexcept
+{
+    for (auto* filter : { &mainFilter, &companionFilter, &fixedFilter })
+        filter->clearState();
 }

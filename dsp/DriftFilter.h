@@ -24,6 +24,7 @@ public:
     void applyParameters (float driftLeft, float driftRight);
     void updateDrift();
     void process (juce::AudioBuffer<double>& buffer);
+    void clearState() noexcept;
 
     SmoothedFilter mainFilter { SmoothedFilter::peakType };
     SmoothedFilter companionFilter { SmoothedFilter::peakType };

@@ -78,6 +78,14 @@ void HClipper::resetOversamplers()
         oversampler->reset();
 }
 
+void HClipper::clearState() noexcept
+{
+    resetOversamplers();
+    alignment.clear();
+    toneLow.clearState();
+    toneHigh.clearState();
+}
+
 void HClipper::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
     gainReduction.setCurrentAndTargetValue (0.0);
@@ -97,6 +105,11 @@ void HClipper::prepare (const juce::dsp::ProcessSpec& newSpec)
 
     updateLatency();
 
+    // The 4x stage delays by a fraction of a sample more than a whole number;
+    // two samples at 4x make it whole, so the delta copy can follow exactly.
+    alignment.prepare (static_cast<int> (spec.numChannels));
+    alignment.setDelay (OversampledDelay::paddingToWholeDelay (oversamplers[clipOversamplerIndex]->getLatencyInSamples(), 1 << clipOversamplerIndex));
+
     prepareTone (toneLow, spec, 0.0f, toneLowFrequency);
     prepareTone (toneHigh, spec, 2.0f, toneHighFrequency);
 
@@ -111,11 +124,15 @@ void HClipper::setDriftSource (DriftSource& source) noexcept
     toneHigh.setDriftSource (source);
 }
 
+int HClipper::getLatencyInSamples() const noexcept
+{
+    return OversampledDelay::wholeDelay (oversamplers[static_cast<size_t> (oversamplerIndex.load())]->getLatencyInSamples());
+}
+
 void HClipper::updateLatency()
 {
     oversamplerIndex = static_cast<int> (clipOversamplerIndex);
-    const auto latency = static_cast<int> (oversamplers[clipOversamplerIndex]->getLatencyInSamples());
-    latencyLine->setDelay (latency, -1);
+    latencyLine->setDelay (getLatencyInSamples(), -1);
 }
 
 void HClipper::timerCallback (int timerId)
@@ -142,6 +159,7 @@ void HClipper::process (juce::AudioBuffer<double>& buffer)
     juce::dsp::AudioBlock<double> block (buffer);
     const auto upsampled = oversampler.processSamplesUp (block);
     applySoftKnee (upsampled.getSubsetChannelBlock (0, juce::jmin (upsampled.getNumChannels(), block.getNumChannels())));
+    alignment.process (upsampled);
     oversampler.processSamplesDown (block);
 
     applyCeiling (buffer);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/DriftFilter.h"
+#include "dsp/OversampledDelay.h"
 #include "dsp/SmoothDelayLine.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -25,11 +26,15 @@ public:
 
     void createOversamplers();
     void resetOversamplers();
+    // Zeroes the tone filters' and oversamplers' memory, keeping every setting.
+    void clearState() noexcept;
     void prepare (const juce::dsp::ProcessSpec& newSpec);
     // Set before processing starts: the tone filters' drift reads it.
     void setDriftSource (DriftSource& source) noexcept;
     void process (juce::AudioBuffer<double>& buffer);
     void updateLatency();
+    // The whole samples the clipper delays by: the delta copy's delay.
+    int getLatencyInSamples() const noexcept;
     void timerCallback (int timerId) override;
 
     void applySoftKnee (juce::dsp::AudioBlock<double> block);
@@ -56,6 +61,7 @@ public:
 
 private:
     std::atomic<double> publishedGainReduction { 0.0 };
+    OversampledDelay alignment;
 
     void updateGainReduction();
     void followClipping();

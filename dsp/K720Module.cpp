@@ -137,17 +137,14 @@ int smoothingPowerFor (double sampleRate) noexcept
     return sampleRate >= 88200.0 && sampleRate <= 96000.0 ? 4 : 2;
 }
 
+// The second stage takes the first one's output; each keeps its own state.
 void runStages (K_531& first, K_531& second, juce::AudioBuffer<double>& buffer) noexcept
 {
     for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
     {
         auto* samples = buffer.getWritePointer (channel);
-
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-        {
-            first.process (samples + i, channel);
-            second.process (samples + i, channel);
-        }
+        first.process (samples, buffer.getNumSamples(), channel);
+        second.process (samples, buffer.getNumSamples(), channel);
     }
 }
 } // namespace
@@ -182,7 +179,8 @@ void K720Module::prepare (const juce::dsp::ProcessSpec& newSpec)
     for (auto* filter : { &inputFilter, &lowBandMain, &lowBandFixed, &midBandMain, &midBandFixed, &highBandMain, &highBandFixed })
         filter->prepare (spec, filterSmoothingPower);
 
-    // Class-wide: every stage prepared from now on takes this corner.
+    // Class-wide: every stage prepared from now on takes this corner. The
+    // strip's own stages get it directly, whatever other instances write.
     K_531::cutoffFrequency = saturationCutoffHz;
 
     updateInputFilter (0.0f, linkedRight);
@@ -196,7 +194,7 @@ void K720Module::prepare (const juce::dsp::ProcessSpec& newSpec)
 
     // Zeroes the applied drives; the owner's next drive settings ramp them up again.
     for (auto* stage : { &harmonicsReference1, &harmonicsDriven1, &harmonicsReference2, &harmonicsDriven2, &saturation2, &saturation1 })
-        stage->prepare (spec);
+        stage->prepare (spec, saturationCutoffHz);
 
     for (auto* buffer : { &dryBuffer, &harmonicsBuffer, &referenceBuffer })
         buffer->setSize ((int) spec.numChannels, (int) spec.maximumBlockSize);
@@ -215,17 +213,10 @@ void K720Module::process (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
     if (recombine)
         copyBuffer (buffer, dryBuffer);
 
-    inputFilter.process (buffer);
-    lowBandFixed.process (buffer);
-    lowBandMain.process (buffer);
-    midBandFixed.process (buffer);
-    midBandMain.process (buffer);
-
     if (isOn (highBandOn))
-    {
-        highBandFixed.process (buffer);
-        highBandMain.process (buffer);
-    }
+        SmoothedFilter::processChain ({ &inputFilter, &lowBandFixed, &lowBandMain, &midBandFixed, &midBandMain, &highBandFixed, &highBandMain }, buffer);
+    else
+        SmoothedFilter::processChain ({ &inputFilter, &lowBandFixed, &lowBandMain, &midBandFixed, &midBandMain }, buffer);
 
     if (isOn (highShelfOn))
     {
@@ -557,4 +548,13 @@ void K720Module::updateHighShelf (float drift) noexcept
         shelfBands[band].setCutoff ((interpolate (tables.frequencies) + highShelfFrequencyOffset.load()) * scale);
         shelfBands[band].setTargetGain (juce::Decibels::decibelsToGain (levelDb, silentLevelDb) * scale);
     }
+}
+
+void K720Module::clearFilterState() noexcept
+{
+    for (auto& band : shelfBands)
+        band.clearState();
+
+    for (auto* filter : { &inputFilter, &lowBandMain, &lowBandFixed, &midBandMain, &midBandFixed, &highBandMain, &highBandFixed })
+        filter->clearState();
 }

@@ -36,6 +36,8 @@ public:
 
     // In place. Allocates nothing for blocks within the prepared size.
     void process (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi);
+    // Zeroes the filters' memory, keeping every setting.
+    void clearFilterState() noexcept;
 
     // Stores a field by its index and re-derives what depends on it; an index
     // no field answers to is ignored. Real-time safe.

@@ -22,6 +22,7 @@ public:
     // from the current to the target gain, which then becomes current, also
     // for a block of no samples.
     void addTo (juce::AudioBuffer<double>& signal, bool inverted) noexcept;
+    void clearState() noexcept { filter.reset(); }
 
     double getCutoff() const noexcept { return filter.getCutoffFrequency(); }
     float getTargetGain() const noexcept { return targetGain; }

@@ -24,8 +24,18 @@ public:
 
     void setCutoff (float hz) noexcept;
     void prepare (const juce::dsp::ProcessSpec& spec) noexcept;
+    // The same with the given corner instead of the class-wide one, which
+    // another instance may be changing at this very moment.
+    void prepare (const juce::dsp::ProcessSpec& spec, float cutoffHz) noexcept;
+
+    double getTrackerPole() const noexcept { return lowpass[0].getPole(); }
 
     void process (double* sample, int channel) noexcept { (this->*processSample) (sample, channel); }
+
+    // A run of one channel's samples in place, with the same result as
+    // processing them one by one: the curve is chosen once, and only the DC
+    // tracker has to go in sample order.
+    void process (double* samples, int numSamples, int channel) noexcept;
 
     // One corner for every stage in the process: the last setCutoff (or an
     // owner's direct write) decides what every later prepare uses. Atomic
@@ -49,6 +59,10 @@ private:
 
     double softClipCurve (double x, int channel) noexcept;
     double sineFoldCurve (double x, int channel) noexcept;
+
+    void fillAmounts (float* amounts, int numSamples, int channel) noexcept;
+    void softClipRun (double* samples, const float* amounts, int numSamples) const noexcept;
+    void sineFoldRun (double* samples, const float* amounts, int numSamples, int channel) noexcept;
 
     CurveFunction curve = &K_531::softClipCurve;
     int curveKind = 0;

@@ -26,6 +26,9 @@ public:
     // Decimates oversampledIn (one or two channels) into output's sample count.
     void decimator (juce::AudioBuffer<double>& output, juce::AudioBuffer<double>& oversampledIn) noexcept;
 
+    // The delay of the way up and down, in base-rate samples; not a whole number.
+    double getLatencyInSamples() const noexcept;
+
 private:
     float inverseRatio = 2.0f;
     float ratio = 0.5f;

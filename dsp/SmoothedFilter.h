@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <initializer_list>
 
 // A stereo peak filter with separate left and right settings. Each setting
 // moves along a short linear ramp that advances a fixed number of steps per
@@ -19,6 +20,8 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& spec, int newOversamplingPower = 0);
     void reset();
+    // Zeroes both filters' memory, keeping settings and coefficients.
+    void clearState() noexcept;
 
     // A right value <= 0 follows the left one; a left frequency <= 0 becomes 5 Hz.
     void setFrequency (float left, float right);
@@ -26,6 +29,11 @@ public:
     void setGain (float left, float right);
 
     void process (juce::AudioBuffer<double>& buffer);
+
+    // Runs the filters one after another over the buffer, with the same result
+    // as calling process on each in turn, in one pass: every sample goes
+    // through the whole chain, both channels at once.
+    static void processChain (std::initializer_list<SmoothedFilter*> filters, juce::AudioBuffer<double>& buffer);
 
     float getFrequency (int channel) const;
     float getQ (int channel) const;
@@ -35,7 +43,6 @@ public:
     std::atomic<bool> bypassed { false };
 
 private:
-    using Duplicator = juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<double>, juce::dsp::IIR::Coefficients<double>>;
     using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
     enum RampIndex
@@ -49,9 +56,20 @@ private:
         numRamps
     };
 
+    // JUCE's second-order IIR section, one per channel: its normalised
+    // coefficients and the two values its transposed direct form keeps.
+    struct Section
+    {
+        juce::dsp::IIR::Coefficients<double> coefficients;
+        std::array<double, 2> state {};
+    };
+
     void setTargets (RampIndex leftRamp, float left, float right);
     void updateCoefficients();
-    static void processChannel (Duplicator& filter, juce::dsp::AudioBlock<double>& block, size_t channel);
+    void advanceRamps() noexcept;
+    bool isActiveFor (const juce::AudioBuffer<double>& buffer) const noexcept;
+    void storeState (size_t side, double s1, double s2) noexcept;
+    static void runPass (SmoothedFilter* const* filters, size_t length, juce::AudioBuffer<double>& buffer) noexcept;
 
     double sampleRate { 44100.0 };
     int blockSize { 512 };
@@ -60,8 +78,7 @@ private:
     std::array<float, 2> qualities { 1.0f, 1.0f };
     std::array<float, 2> gains { 1.0f, 1.0f };
     int filterType;
-    Duplicator leftFilter;
-    Duplicator rightFilter;
+    std::array<Section, 2> sections;
     std::array<Ramp, numRamps> parameterRamps;
     double rampAdvanceSeconds { static_cast<double> (0.0001f) };
     double rampSeconds { static_cast<double> (0.001f) };

@@ -56,6 +56,30 @@ ValueToText oversamplingType()
     };
 }
 
+std::vector<Word> twoStateWords (juce::String whenAbove, juce::String otherwise)
+{
+    return { { whenAbove, 1.0f }, { otherwise, 0.0f } };
+}
+
+std::vector<Word> oversamplingTypeWords()
+{
+    return { { "VINT.", 0.0f }, { "INT.", 1.0f }, { "HD", 2.0f } };
+}
+
+TextToValue wordsOr (std::vector<Word> words, TextToValue numbers)
+{
+    return [words = std::move (words), numbers = std::move (numbers)] (const juce::String& text)
+    {
+        const auto typed = text.trim();
+
+        for (const auto& word : words)
+            if (typed.equalsIgnoreCase (word.text))
+                return word.value;
+
+        return numbers (text);
+    };
+}
+
 ValueToText oneDecimal (juce::String suffix, float scale)
 {
     // Scaled in single precision, as the parameter stores it, then widened for printing.

@@ -11,6 +11,12 @@ juce::File& documentsFolderOverride()
     static juce::File folder;
     return folder;
 }
+
+std::function<void (const juce::File&)>& documentOpenerOverride()
+{
+    static std::function<void (const juce::File&)> opener;
+    return opener;
+}
 } // namespace
 
 namespace Platform
@@ -52,7 +58,16 @@ bool openDocument (const juce::File& document)
     if (! document.existsAsFile())
         return false;
 
-    document.startAsProcess();
+    if (documentOpenerOverride())
+        documentOpenerOverride() (document);
+    else
+        document.startAsProcess();
+
     return true;
+}
+
+void setDocumentOpenerOverride (std::function<void (const juce::File&)> opener)
+{
+    documentOpenerOverride() = std::move (opener);
 }
 } // namespace Platform

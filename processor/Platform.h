@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 // The few places where the plug-in meets the operating system's shell: the
 // shared documents folder that holds the presets and the user guides, the rule
 // that takes a file name out of a path, and opening a document.
@@ -29,4 +31,9 @@ juce::String getFileName (const juce::String& fullPath);
 // Hands an existing file to the system's handler for its type. Returns false,
 // and opens nothing, when the file is missing or is a folder.
 bool openDocument (const juce::File& document);
+
+// Makes openDocument hand existing files to the given function instead of the
+// system, so tests see what would open without starting a viewer; an empty
+// function restores the system's handler.
+void setDocumentOpenerOverride (std::function<void (const juce::File&)> opener);
 } // namespace Platform

@@ -1,4 +1,5 @@
 #include "processor/PluginProcessor.h"
+#include "editor/PluginEditor.h"
 
 #include "dsp/BufferCopy.h"
 
@@ -15,6 +16,7 @@ const std::array<const juce::String*, PluginProcessor::numStageFlags>& stageFlag
 }
 
 constexpr int clipKneeStage = 4;
+constexpr float saturationCutoffHz = 3.0f;
 constexpr int softClipCurve = 0;
 constexpr int sineFoldCurve = 1;
 
@@ -110,12 +112,14 @@ void PluginProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
     o2BufferB.setSize (numChannels, blockSize);
 
     // Every saturation stage of the processor follows a 3 Hz tracker, computed
-    // for the processor's fixed 44.1 kHz context whatever the host rate.
-    K_531::cutoffFrequency = 3.0f;
+    // for the processor's fixed 44.1 kHz context whatever the host rate. The
+    // corner is passed on directly: another instance's constructor may be
+    // writing the class-wide one meanwhile.
+    K_531::cutoffFrequency = saturationCutoffHz;
     clipper->prepare (spec);
 
     for (auto* stage : { firstSatA.get(), firstSatB.get(), o2Sat[0].get(), o2Sat[1].get(), o2Sat[2].get(), o2Sat[3].get(), satA.get(), satB.get() })
-        stage->prepare (spec);
+        stage->prepare (spec, saturationCutoffHz);
 
     loudnessMeter->prepare (spec);
     resetLevelSmoothers();
@@ -144,7 +148,7 @@ bool PluginProcessor::acceptsMidi() const { return false; }
 bool PluginProcessor::producesMidi() const { return false; }
 bool PluginProcessor::isMidiEffect() const { return false; }
 juce::AudioProcessorParameter* PluginProcessor::getBypassParameter() const { return nullptr; }
-juce::AudioProcessorEditor* PluginProcessor::createEditor() { return new juce::GenericAudioProcessorEditor (*this); }
+juce::AudioProcessorEditor* PluginProcessor::createEditor() { return new PluginEditor (*this); }
 bool PluginProcessor::hasEditor() const { return true; }
 int PluginProcessor::getNumPrograms() { return 1; }
 int PluginProcessor::getCurrentProgram() { return 0; }

@@ -10,6 +10,7 @@
 #include "dsp/K_531.h"
 #include "dsp/LoudnessMeter.h"
 #include "dsp/OverSampling.h"
+#include "dsp/OversampledDelay.h"
 #include "dsp/SmoothDelayLine.h"
 #include "dsp/SmoothedFilter.h"
 #include "processor/Globals.h"
@@ -17,6 +18,7 @@
 #include "processor/LevelRecord.h"
 #include "processor/MessageThreadCall.h"
 #include "processor/PresetFiles.h"
+#include "processor/SingleWriter.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -194,11 +196,16 @@ public:
     juce::AudioBuffer<double> vintageBufferA;
     std::unique_ptr<OverSampling> vintageOversamplerB;
     juce::AudioBuffer<double> vintageBufferB;
+    // Makes the two oversampled stages' delay a whole number of samples; the
+    // second stage carries it, at its oversampled rate.
+    std::unique_ptr<OversampledDelay> wetAlignment = std::make_unique<OversampledDelay>();
 
     std::unique_ptr<LoudnessMeter> loudnessMeter = std::make_unique<LoudnessMeter>();
 
     // Level records: written on the audio thread, advanced there by the steps
     // that timer 8 hands over, read by the editor through published values.
+    // While no block runs, timer 8 lets them fall itself; levelRecordsWriter
+    // keeps the two from ever writing at once.
     std::atomic<int> holdReleasedLeft { 0 };
     std::atomic<int> holdReleasedRight { 0 };
     float levelFloorDb { -60.0f };
@@ -236,6 +243,8 @@ private:
     void prepareOversampling (const juce::dsp::ProcessSpec& spec);
     int chooseOversamplingIndex() const;
     int computeOversamplingLatency (int index) const;
+    int computeWetAlignment (int index) const;
+    double computeWetPathDelay (int index) const;
     void updateLatency();
     void reportLatency();
     void onOversamplingChanged();
@@ -261,19 +270,24 @@ private:
     void resetLevelSmoothers();
     void prepareHoldTimers();
     void advanceLevelRecords();
-    void dropLevelRecordsToFloor();
+    void fallWhileIdle();
     std::array<LevelRecord*, 12> levelRecords();
     void publishGainReduction();
 
     // The signal chain.
+    template <typename Sample, typename Process>
+    void runHostCall (juce::AudioBuffer<Sample>& buffer, Process&& process);
     void processCore (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi);
+    void processBypassedBlock (juce::AudioBuffer<double>& buffer);
+    void recoverFromNonFiniteState (juce::AudioBuffer<double>& buffer);
     void processChain (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi);
     void processFirstSaturation (juce::AudioBuffer<double>& buffer);
     void processFirstSaturationOversampled (juce::AudioBuffer<double>& buffer);
     void processSatStage (juce::AudioBuffer<double>& buffer);
     void processSatStageOversampled (juce::AudioBuffer<double>& buffer);
     void processPairOversampled (juce::AudioBuffer<double>& buffer, OversamplerSet& oversamplers, OverSampling& vintage,
-                                 juce::AudioBuffer<double>& vintageBuffer, K_531& first, K_531& second, double makeupGain);
+                                 juce::AudioBuffer<double>& vintageBuffer, K_531& first, K_531& second, double makeupGain,
+                                 bool alignsWetPath);
     int getMainBusChannels (bool isInput) const;
     void processO2 (juce::AudioBuffer<double>& buffer);
     static void invertPolarity (juce::AudioBuffer<double>& buffer);
@@ -281,6 +295,10 @@ private:
     juce::AudioBuffer<double> doubleBuffer;
     std::atomic<juce::uint32> pendingArms { 0 };
     std::atomic<int> pendingMeterSteps { 0 };
+    std::atomic<bool> pendingLevelDrop { false };
+    SingleWriter levelRecordsWriter;
+    std::atomic<bool> blockSinceMeterTick { false };
+    bool audioHoldsLevelRecords { false }; // audio thread only
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };

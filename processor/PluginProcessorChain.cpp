@@ -1,4 +1,5 @@
 #include "dsp/BufferCopy.h"
+#include "processor/HostBlocks.h"
 #include "processor/PluginProcessor.h"
 
 namespace
@@ -16,19 +17,19 @@ constexpr int satStage = 5;
 
 constexpr auto isOn = ParameterMirrors::isOn;
 
-// Two stages per sample, channel by channel, in sample order.
+// Two stages in series, channel by channel. Each stage keeps its own state,
+// so running the first over the whole block before the second gives what
+// running both on each sample in turn gives.
 void tickPair (K_531& first, K_531& second, juce::dsp::AudioBlock<double> block)
 {
+    const auto numSamples = static_cast<int> (block.getNumSamples());
+
     for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
     {
         auto* samples = block.getChannelPointer (channel);
         const auto c = static_cast<int> (channel);
-
-        for (size_t i = 0; i < block.getNumSamples(); ++i)
-        {
-            first.process (samples + i, c);
-            second.process (samples + i, c);
-        }
+        first.process (samples, numSamples, c);
+        second.process (samples, numSamples, c);
     }
 }
 
@@ -38,45 +39,59 @@ double makeupGain (float decibels)
 }
 } // namespace
 
+// Every host call is taken in parts of at most the prepared size. The level
+// records are the audio thread's for the whole call, unless timer 8 is letting
+// them fall right now; then this call leaves them alone.
+template <typename Sample, typename Process>
+void PluginProcessor::runHostCall (juce::AudioBuffer<Sample>& buffer, Process&& process)
+{
+    audioHoldsLevelRecords = levelRecordsWriter.tryAcquire();
+    blockSinceMeterTick.store (true);
+    HostBlocks::forEachPreparedBlock (buffer, blockSize, process);
+
+    if (audioHoldsLevelRecords)
+        levelRecordsWriter.release();
+
+    audioHoldsLevelRecords = false;
+}
+
 void PluginProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
 {
-    if (buffer.getNumSamples() > 0)
-        processCore (buffer, midi);
+    runHostCall (buffer, [&] (juce::AudioBuffer<double>& block)
+                 { processCore (block, midi); });
 }
 
 void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    if (buffer.getNumSamples() == 0)
-        return;
-
-    copyFloatToDouble (buffer, doubleBuffer);
-    processCore (doubleBuffer, midi);
-    copyDoubleToFloat (doubleBuffer, buffer);
+    runHostCall (buffer, [&] (juce::AudioBuffer<float>& block)
+                 {
+                     copyFloatToDouble (block, doubleBuffer);
+                     processCore (doubleBuffer, midi);
+                     copyDoubleToFloat (doubleBuffer, block); });
 }
 
 void PluginProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
 {
-    if (buffer.getNumSamples() == 0)
-        return;
-
-    applyHandedOverChanges();
-
-    if (isOn (mirrors.osSwitch))
-        bypassDelay->process (buffer);
+    runHostCall (buffer, [this] (juce::AudioBuffer<double>& block)
+                 { processBypassedBlock (block); });
 }
 
 void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    if (buffer.getNumSamples() == 0)
-        return;
+    runHostCall (buffer, [this] (juce::AudioBuffer<float>& block)
+                 {
+                     copyFloatToDouble (block, doubleBuffer);
+                     processBypassedBlock (doubleBuffer);
+                     copyDoubleToFloat (doubleBuffer, block); });
+}
 
+void PluginProcessor::processBypassedBlock (juce::AudioBuffer<double>& buffer)
+{
+    HostBlocks::makeSafe (buffer);
     applyHandedOverChanges();
-    copyFloatToDouble (buffer, doubleBuffer);
 
     if (isOn (mirrors.osSwitch))
-        bypassDelay->process (doubleBuffer);
-
-    copyDoubleToFloat (doubleBuffer, buffer);
+        bypassDelay->process (buffer);
 }
 
 // While the host bypasses the processor, parameter changes must still move the
@@ -84,11 +99,14 @@ void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, ju
 void PluginProcessor::applyHandedOverChanges()
 {
     applyPendingArms();
-    advanceLevelRecords();
+
+    if (audioHoldsLevelRecords)
+        advanceLevelRecords();
 }
 
 void PluginProcessor::processCore (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
 {
+    HostBlocks::makeSafe (buffer);
     applyHandedOverChanges();
     clipper->gainReduction.skip (buffer.getNumSamples());
     clipper->publishGainReduction();
@@ -96,7 +114,8 @@ void PluginProcessor::processCore (juce::AudioBuffer<double>& buffer, juce::Midi
     if (isOn (mirrors.bypass))
         return;
 
-    measureInput (buffer);
+    if (audioHoldsLevelRecords)
+        measureInput (buffer);
 
     if (isOn (mirrors.polarityFlip))
         invertPolarity (buffer);
@@ -107,8 +126,38 @@ void PluginProcessor::processCore (juce::AudioBuffer<double>& buffer, juce::Midi
 
     processChain (buffer, midi);
 
-    measureOutput (buffer);
+    if (! HostBlocks::isFinite (buffer))
+        recoverFromNonFiniteState (buffer);
+
+    if (audioHoldsLevelRecords)
+        measureOutput (buffer);
     loudnessMeter->process (buffer, getMainBusChannels (true), getMainBusChannels (false));
+}
+
+// Safe input keeps every stage finite; should a stage's memory turn non-finite
+// all the same, the block goes out silent and the filters start afresh rather
+// than poisoning every later block. The saturation stages mend their own
+// trackers; FIR stages and delay lines flush within a block or two.
+void PluginProcessor::recoverFromNonFiniteState (juce::AudioBuffer<double>& buffer)
+{
+    buffer.clear();
+
+    for (auto* filter : { inputFilter.get(), oomphFilter.get(), poomphFilter.get() })
+        filter->clearState();
+
+    for (auto* drift : { oomphDrift.get(), oomphAttnDrift.get(), poomphDrift.get(), poomphAttnDrift.get() })
+        drift->clearState();
+
+    for (auto* module : { moduleMid.get(), moduleSide.get(), moduleStereo.get() })
+        module->clearFilterState();
+
+    for (auto* oversamplers : { &oversamplersA, &oversamplersB })
+        for (auto& oversampler : *oversamplers)
+            oversampler->reset();
+
+    wetAlignment->clear();
+
+    clipper->clearState();
 }
 
 void PluginProcessor::processChain (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
@@ -221,7 +270,7 @@ void PluginProcessor::processFirstSaturation (juce::AudioBuffer<double>& buffer)
 
 void PluginProcessor::processFirstSaturationOversampled (juce::AudioBuffer<double>& buffer)
 {
-    processPairOversampled (buffer, oversamplersA, *vintageOversamplerA, vintageBufferA, *firstSatB, *firstSatA, makeupGain (firstSatMakeupDb));
+    processPairOversampled (buffer, oversamplersA, *vintageOversamplerA, vintageBufferA, *firstSatB, *firstSatA, makeupGain (firstSatMakeupDb), false);
 }
 
 void PluginProcessor::processSatStage (juce::AudioBuffer<double>& buffer)
@@ -231,13 +280,14 @@ void PluginProcessor::processSatStage (juce::AudioBuffer<double>& buffer)
 
 void PluginProcessor::processSatStageOversampled (juce::AudioBuffer<double>& buffer)
 {
-    processPairOversampled (buffer, oversamplersB, *vintageOversamplerB, vintageBufferB, *satA, *satB, 1.0);
+    processPairOversampled (buffer, oversamplersB, *vintageOversamplerB, vintageBufferB, *satA, *satB, 1.0, true);
 }
 
 // INT. and HD run the pair inside JUCE's oversampler and apply the make-up at
 // the base rate; VINT. runs pair and make-up at its own 2x rate.
 void PluginProcessor::processPairOversampled (juce::AudioBuffer<double>& buffer, OversamplerSet& oversamplers, OverSampling& vintage,
-                                              juce::AudioBuffer<double>& vintageBuffer, K_531& first, K_531& second, double makeupGain)
+                                              juce::AudioBuffer<double>& vintageBuffer, K_531& first, K_531& second, double makeupGain,
+                                              bool alignsWetPath)
 {
     const auto type = static_cast<int> (mirrors.osType.load());
 
@@ -245,7 +295,12 @@ void PluginProcessor::processPairOversampled (juce::AudioBuffer<double>& buffer,
     {
         auto& oversampler = *oversamplers[static_cast<size_t> (oversamplingIndex)];
         juce::dsp::AudioBlock<double> block (buffer);
-        tickPair (first, second, oversampler.processSamplesUp (block));
+        const auto oversampled = oversampler.processSamplesUp (block);
+        tickPair (first, second, oversampled);
+
+        if (alignsWetPath)
+            wetAlignment->process (oversampled);
+
         oversampler.processSamplesDown (block);
         buffer.applyGain (makeupGain);
     }
@@ -256,6 +311,14 @@ void PluginProcessor::processPairOversampled (juce::AudioBuffer<double>& buffer,
         vintage.process (buffer, vintageBuffer);
         tickPair (first, second, juce::dsp::AudioBlock<double> (vintageBuffer));
         vintageBuffer.applyGain (makeupGain);
+
+        // Only the block's own share of the 2x buffer goes on down.
+        if (alignsWetPath)
+        {
+            const auto factor = vintageBuffer.getNumSamples() / juce::jmax (1, blockSize);
+            wetAlignment->process (juce::dsp::AudioBlock<double> (vintageBuffer).getSubBlock (0, static_cast<size_t> (factor * buffer.getNumSamples())));
+        }
+
         vintage.decimator (buffer, vintageBuffer);
     }
 }

@@ -165,7 +165,7 @@ void PluginProcessor::runArm (int parameter)
         case bypassArm:
             if (isOn (m.bypass))
             {
-                dropLevelRecordsToFloor();
+                pendingLevelDrop.store (true);
                 clipper->gainReduction.setTargetValue (0.0);
             }
             onOversamplingChanged();

@@ -124,8 +124,14 @@ void PluginProcessor::prepareHoldTimers()
     }
 }
 
+// Run by whoever holds the level records. Turning Bypass on sends every record
+// towards the floor first.
 void PluginProcessor::advanceLevelRecords()
 {
+    if (pendingLevelDrop.exchange (false))
+        for (auto* record : levelRecords())
+            record->fallTowards (levelFloorDb);
+
     const auto steps = pendingMeterSteps.exchange (0);
 
     if (steps > 0)
@@ -133,10 +139,26 @@ void PluginProcessor::advanceLevelRecords()
             record->skip (steps);
 }
 
-void PluginProcessor::dropLevelRecordsToFloor()
+// No block has run since the last tick: the records fall as silence would
+// make them, the held ones once their channel's hold has ended.
+void PluginProcessor::fallWhileIdle()
 {
-    for (auto* record : levelRecords())
-        record->fallTowards (levelFloorDb);
+    if (! levelRecordsWriter.tryAcquire())
+        return;
+
+    if (holdReleasedLeft.load() != 0)
+        for (auto* record : { &inputRmsLeft, &inputPeakLeft, &outputRmsLeft, &outputPeakLeft })
+            record->fallTowards (levelFloorDb);
+
+    if (holdReleasedRight.load() != 0)
+        for (auto* record : { &inputRmsRight, &inputPeakRight, &outputRmsRight, &outputPeakRight })
+            record->fallTowards (levelFloorDb);
+
+    for (auto* record : { &inputFastLeft, &inputFastRight, &outputFastLeft, &outputFastRight })
+        record->fallTowards (silenceDb);
+
+    advanceLevelRecords();
+    levelRecordsWriter.release();
 }
 
 float PluginProcessor::getMeterLevel (bool averaged, Globals::MeasuringPoints point, Globals::LevelType type, int channel)
@@ -201,6 +223,10 @@ void PluginProcessor::timerCallback (int timerId)
 
         case meterTimer:
             pendingMeterSteps.fetch_add (static_cast<int> (sampleRate * meterTickSeconds));
+
+            if (! blockSinceMeterTick.exchange (false))
+                fallWhileIdle();
+
             publishGainReduction();
             break;
 

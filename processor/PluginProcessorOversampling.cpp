@@ -6,7 +6,6 @@ constexpr int delayCapacity = 500;
 constexpr float latencyDelayFirstRampSeconds = 0.001f;
 constexpr float settledRampSeconds = 1e-6f;
 constexpr float vintageRatio = 2.0f;
-constexpr int vintageLatency = 40;
 
 constexpr int vintageType = 0;
 constexpr int integerType = 1;
@@ -55,6 +54,7 @@ void PluginProcessor::prepareOversampling (const juce::dsp::ProcessSpec& spec)
     const auto oversampledBlock = static_cast<int> (vintageRatio) * static_cast<int> (spec.maximumBlockSize);
     vintageBufferA.setSize (static_cast<int> (spec.numChannels), oversampledBlock);
     vintageBufferB.setSize (static_cast<int> (spec.numChannels), oversampledBlock);
+    wetAlignment->prepare (static_cast<int> (spec.numChannels));
 
     // A prepare fixes the ramp from the ramp time in force before it, so only
     // the first prepare glides the latency; later changes take effect at once.
@@ -110,21 +110,40 @@ int PluginProcessor::chooseOversamplingIndex() const
     return 0;
 }
 
-int PluginProcessor::computeOversamplingLatency (int index) const
+// Both saturation stages' oversamplers in the wet path, in base-rate samples:
+// their delays need not be whole numbers.
+double PluginProcessor::computeWetPathDelay (int index) const
 {
     if (! ParameterMirrors::isOn (mirrors.osSwitch))
-        return 0;
+        return 0.0;
 
     const auto type = mirrors.osType.load();
 
     if (type == static_cast<float> (integerType) || type == static_cast<float> (highDefinitionType))
     {
         const auto k = static_cast<size_t> (index);
-        return static_cast<int> (oversamplersA[k]->getLatencyInSamples())
-               + static_cast<int> (oversamplersB[k]->getLatencyInSamples());
+        return oversamplersA[k]->getLatencyInSamples() + oversamplersB[k]->getLatencyInSamples();
     }
 
-    return type == static_cast<float> (vintageType) ? vintageLatency : 0;
+    if (type == static_cast<float> (vintageType))
+        return vintageOversamplerA->getLatencyInSamples() + vintageOversamplerB->getLatencyInSamples();
+
+    return 0.0;
+}
+
+// The oversampled samples the second stage adds to make the wet path's delay
+// whole, at the rate of the oversampler in use.
+int PluginProcessor::computeWetAlignment (int index) const
+{
+    const auto vintage = mirrors.osType.load() == static_cast<float> (vintageType);
+    const auto factor = vintage ? static_cast<int> (vintageRatio) : 1 << index;
+    return OversampledDelay::paddingToWholeDelay (computeWetPathDelay (index), factor);
+}
+
+// The wet path's delay once aligned: the whole number the dry path is delayed by.
+int PluginProcessor::computeOversamplingLatency (int index) const
+{
+    return OversampledDelay::wholeDelay (computeWetPathDelay (index));
 }
 
 // Runs on the audio thread (or in prepareToPlay): switches the oversamplers and
@@ -132,6 +151,7 @@ int PluginProcessor::computeOversamplingLatency (int index) const
 void PluginProcessor::updateLatency()
 {
     oversamplingIndex = chooseOversamplingIndex();
+    wetAlignment->setDelay (computeWetAlignment (oversamplingIndex));
     const auto latency = static_cast<double> (computeOversamplingLatency (oversamplingIndex));
     latencyDelay->setDelay (latency, -1);
     bypassDelay->setDelay (latency, -1);
@@ -148,10 +168,7 @@ void PluginProcessor::reportLatency()
         latency = computeOversamplingLatency (chooseOversamplingIndex());
 
         if (ParameterMirrors::isOn (mirrors.clipSwitch))
-        {
-            const auto& clipOversampler = *clipper->oversamplers[static_cast<size_t> (clipper->oversamplerIndex.load())];
-            latency += static_cast<int> (clipOversampler.getLatencyInSamples());
-        }
+            latency += clipper->getLatencyInSamples();
     }
 
     if (latency != getLatencySamples())

@@ -2,6 +2,7 @@
 #include "processor/StateBlockGate.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -11,15 +12,30 @@ const juce::Identifier valueProperty { "value" };
 const juce::String missingSettingText { "Invalid Tree!!" };
 
 // A value such as "nan" would pass through JUCE's clamping unchanged and reach
-// the parameter, its mirror and the signal chain.
-bool holdsOnlyNumericParameterValues (const juce::ValueTree& tree, const juce::AudioProcessorValueTreeState& parameters)
+// the parameter, its mirror and the signal chain, so it refuses the block.
+// Infinities and finite values beyond float's range (narrowing those to float
+// is undefined) take the end of the range they exceed, as JUCE clamps others.
+bool limitParameterValues (juce::ValueTree& tree, const juce::AudioProcessorValueTreeState& parameters)
 {
-    for (const auto& child : tree)
-    {
-        const auto namesParameter = parameters.getParameter (child[idProperty].toString()) != nullptr;
+    constexpr auto largest = static_cast<double> (std::numeric_limits<float>::max());
 
-        if (namesParameter && ! std::isfinite (static_cast<float> (child.getProperty (valueProperty, 0.0f))))
+    for (auto child : tree)
+    {
+        const auto* parameter = parameters.getParameter (child[idProperty].toString());
+
+        if (parameter == nullptr)
+            continue;
+
+        const auto value = static_cast<double> (child.getProperty (valueProperty, 0.0));
+
+        if (std::isnan (value))
             return false;
+
+        if (std::abs (value) > largest)
+        {
+            const auto& range = parameter->getNormalisableRange();
+            child.setProperty (valueProperty, value > 0.0 ? range.end : range.start, nullptr);
+        }
     }
 
     return true;
@@ -50,9 +66,9 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (xml == nullptr || ! xml->hasTagName (valueTreeState.state.getType().toString()))
         return;
 
-    const auto tree = juce::ValueTree::fromXml (*xml);
+    auto tree = juce::ValueTree::fromXml (*xml);
 
-    if (holdsOnlyNumericParameterValues (tree, valueTreeState))
+    if (limitParameterValues (tree, valueTreeState))
         valueTreeState.replaceState (tree);
 }
 

@@ -5,6 +5,7 @@
 #include "processor/StateBlockGate.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace
 {
@@ -13,6 +14,18 @@ const juce::Identifier settingIdAttribute { "id" };
 const juce::Identifier settingValueAttribute { "value" };
 
 juce::File presetsFolderLocation() { return Platform::getProductFolder ("Presets"); }
+
+// JUCE's replaceWithData writes through "." + the file's name + "_temp" + a
+// number, which passes the 255-byte limit of a file name for a long preset
+// name, and then fails. This writes through a short hidden name instead,
+// unique within the process by its counter and across processes by the clock.
+bool replaceWithData (const juce::File& file, const juce::MemoryBlock& data)
+{
+    static std::atomic<juce::uint32> writeCount { 0 };
+    const auto name = "." + juce::String::toHexString (juce::Time::getHighResolutionTicks()) + "-" + juce::String::toHexString (static_cast<int> (++writeCount));
+    juce::TemporaryFile temporary (file, file.getParentDirectory().getNonexistentChildFile (name, ".tmp", false));
+    return temporary.getFile().appendData (data.getData(), data.getSize()) && temporary.overwriteTargetFileWithTemporary();
+}
 
 // Names beginning with "." are the temporary files through which every
 // preset is replaced; no preset is ever listed under such a name.
@@ -108,7 +121,7 @@ void rewritePresetFiles (const juce::StringArray& list, EditState&& editState)
 
         juce::MemoryBlock block;
         juce::AudioProcessor::copyXmlToBinary (*xml, block);
-        file.replaceWithData (block.getData(), block.getSize());
+        replaceWithData (file, block);
     }
 }
 } // namespace
@@ -152,7 +165,7 @@ juce::StringArray installDefaultPreset (juce::AudioProcessor& processor, juce::S
     processor.getStateInformation (state);
 
     const auto file = folder.getChildFile (defaultPresetFileName);
-    file.replaceWithData (state.getData(), state.getSize());
+    replaceWithData (file, state);
     list.add (file.getFullPathName());
     return list;
 }

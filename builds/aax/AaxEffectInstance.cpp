@@ -34,8 +34,8 @@ K72AaxResult AaxEffectInstance::process (float* const* channels, int numChannels
     if (preparedBlockSize == 0)
         return k72AaxNotStarted;
 
-    if (channels == nullptr || numChannels != processor->getTotalNumOutputChannels()
-        || numSamples < 0 || numSamples > preparedBlockSize)
+    // Blocks longer than prepared are fine: the processor takes them in parts.
+    if (channels == nullptr || numChannels != processor->getTotalNumOutputChannels() || numSamples < 0)
         return k72AaxInvalidArgument;
 
     juce::AudioBuffer<float> buffer (channels, numChannels, numSamples);

@@ -1,8 +1,6 @@
 #include "ToolRun.h"
 #include "tools/common/AudioFiles.h"
 
-#include <juce_dsp/juce_dsp.h>
-
 #include <gtest/gtest.h>
 
 namespace
@@ -23,8 +21,9 @@ const OversamplingMode modes[] = {
     { "HD", 1, 2 },
 };
 
-// The latency the module should report: the two saturation stages' JUCE
-// oversamplers in whole samples each, or the vintage oversampler's fixed 40.
+// The latency the module should report: the two saturation stages'
+// oversamplers made whole together (2x 49 + 49, 4x 59.5 + 59.5, 8x 64.25 +
+// 64.25), or the vintage oversampler's 19.75 + 19.75 made whole.
 int expectedLatency (const OversamplingMode& mode, double sampleRate)
 {
     if (mode.osSwitch == 0)
@@ -33,9 +32,10 @@ int expectedLatency (const OversamplingMode& mode, double sampleRate)
     if (mode.osType == vintageType)
         return 40;
 
-    const auto factorIndex = mode.osType == integerType ? 1 : (sampleRate <= 48000.0 ? 3 : 2);
-    juce::dsp::Oversampling<double> oversampler (2, static_cast<size_t> (factorIndex), juce::dsp::Oversampling<double>::filterHalfBandFIREquiripple, true, false);
-    return 2 * static_cast<int> (oversampler.getLatencyInSamples());
+    if (mode.osType == integerType)
+        return 98;
+
+    return sampleRate <= 48000.0 ? 129 : 119;
 }
 
 // One second of stereo silence with a unit impulse half-way, late enough for

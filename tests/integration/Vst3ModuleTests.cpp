@@ -80,6 +80,27 @@ protected:
         return values;
     }
 
+    static juce::MemoryBlock goodBlock (const juce::String& xml)
+    {
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xml), block);
+        return block;
+    }
+
+    // Hands the module a component state the way a VST3 host does, and reads
+    // back the parameter values.
+    std::map<juce::String, juce::String> loadComponentState (const juce::MemoryBlock& block)
+    {
+        juce::XmlElement hostState ("VST3PluginState");
+        hostState.createNewChildElement ("IComponent")->addTextElement (block.toBase64Encoding());
+        juce::MemoryBlock hostBlock;
+        juce::AudioProcessor::copyXmlToBinary (hostState, hostBlock);
+        EXPECT_TRUE (stateFile.getFile().replaceWithData (hostBlock.getData(), hostBlock.getSize()));
+        const auto run = host ({ "--load-state=" + stateFile.getFile().getFullPathName() });
+        EXPECT_EQ (run.exitCode, 0) << run.lines.joinIntoString ("\n");
+        return parameterValues (run);
+    }
+
     juce::TemporaryFile stateFile { ".state" };
 };
 
@@ -150,12 +171,6 @@ TEST_F (Vst3Module, SavedStateRestoresTheSameValuesInAFreshInstance)
 TEST_F (Vst3Module, MalformedStateBlocksChangeNothing)
 {
     const auto defaults = parameterValues (host ({}));
-    const auto goodBlock = [] (const juce::String& xml)
-    {
-        juce::MemoryBlock block;
-        juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xml), block);
-        return block;
-    };
 
     const auto changed = goodBlock (R"(<K72><PARAM id="zr_k72_gainin_sldr" value="12.5"/></K72>)");
     const std::array<juce::MemoryBlock, 4> blocks {
@@ -165,23 +180,23 @@ TEST_F (Vst3Module, MalformedStateBlocksChangeNothing)
         juce::MemoryBlock (1024, true), // zeros
     };
 
-    const auto loadComponentState = [this] (const juce::MemoryBlock& block)
-    {
-        juce::XmlElement hostState ("VST3PluginState");
-        hostState.createNewChildElement ("IComponent")->addTextElement (block.toBase64Encoding());
-        juce::MemoryBlock hostBlock;
-        juce::AudioProcessor::copyXmlToBinary (hostState, hostBlock);
-        EXPECT_TRUE (stateFile.getFile().replaceWithData (hostBlock.getData(), hostBlock.getSize()));
-        const auto run = host ({ "--load-state=" + stateFile.getFile().getFullPathName() });
-        EXPECT_EQ (run.exitCode, 0) << run.lines.joinIntoString ("\n");
-        return parameterValues (run);
-    };
-
     // The well-formed block does arrive, so the others are refused by the module.
     ASSERT_EQ (loadComponentState (changed).at ("zr_k72_gainin_sldr"), "12.5 12.5 dB");
 
     for (const auto& block : blocks)
         EXPECT_EQ (loadComponentState (block), defaults) << block.getSize() << " bytes";
+}
+
+// Values beyond float's range and infinities clamp into the range; only NaN
+// refuses the block.
+TEST_F (Vst3Module, StateValuesBeyondTheRangeClampAndNaNRefuses)
+{
+    const auto loaded = loadComponentState (goodBlock (R"(<K72><PARAM id="zr_k72_gainin_sldr" value="1e40"/><PARAM id="zr_k72_mainout_sldr" value="-inf"/></K72>)"));
+    EXPECT_EQ (loaded.at ("zr_k72_gainin_sldr"), "24 24.0 dB");
+    EXPECT_EQ (loaded.at ("zr_k72_mainout_sldr"), "-24 -24.0 dB");
+
+    const auto refused = loadComponentState (goodBlock (R"(<K72><PARAM id="zr_k72_gainin_sldr" value="12.5"/><PARAM id="zr_k72_mainout_sldr" value="nan"/></K72>)"));
+    EXPECT_EQ (refused, parameterValues (host ({})));
 }
 
 // With the processor's own bypass on, the module passes audio through
@@ -273,3 +288,68 @@ TEST_F (Vst3Module, GeneratedSignalsAreWhatTheirOptionsAsk)
     }
 }
 } // namespace
+
+// What a host's text field sends: the words the parameters show, in any
+// letter case and with spaces around them.
+TEST_F (Vst3Module, TypedWordsSetTheValuesTheyShow)
+{
+    struct TypedWord
+    {
+        const char* id;
+        const char* typed;
+        const char* shown;
+    };
+
+    const TypedWord words[] = {
+        { "zr_k72_bypass_btn", " on ", "ON" },
+        { "zr_k72_phase_btn", "ON", "ON" },
+        { "zr_k72_os_btn", "off", "OFF" },
+        { "zr_k72_ostype_btn", "hd", "HD" },
+        { "zr_k72_delta_Btn", "On", "ON" },
+        { "zr_k72_satpos_btn", "INPUT ", "INPUT" },
+        { "zr_k72_routswitch_btn", "post", "Post" },
+        { "zr_k72_mod_sldr", "on", "ON" },
+        { "zr_k72_clipper_btn", "ON", "ON" },
+        { "zr_k72_dualmono_btn", "on", "ON" },
+    };
+
+    juce::StringArray arguments;
+
+    for (const auto& word : words)
+        arguments.add (juce::String ("--set-text=") + word.id + "=" + word.typed);
+
+    const auto run = host (arguments);
+    ASSERT_EQ (run.exitCode, 0) << run.lines.joinIntoString ("\n");
+    const auto lines = run.linesStartingWith ("set");
+    ASSERT_EQ (lines.size(), static_cast<int> (std::size (words)));
+
+    for (int i = 0; i < lines.size(); ++i)
+        EXPECT_EQ (ParameterLine::parse (lines[i]).text, words[i].shown) << "typed \"" << words[i].typed << "\" into " << words[i].id;
+
+    const auto intType = host ({ "--set-text=zr_k72_ostype_btn= int. " });
+    EXPECT_EQ (ParameterLine::parse (intType.linesStartingWith ("set")[0]).text, "INT.");
+}
+
+// Loading the module names every preset in the folder, also one whose name
+// leaves no room for JUCE's own temporary file name.
+TEST_F (Vst3Module, LoadingNamesAPresetWithTheLongestName)
+{
+    const auto presets = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("Orvant Kesmir/K72 Dravon/Presets");
+    ASSERT_TRUE (presets.createDirectory());
+    const auto baseName = juce::String::repeatedString ("Long", 61);
+    const auto file = presets.getChildFile (baseName + ".K72Preset");
+    const auto block = goodBlock (R"(<K72><PARAM id="zr_k72_gainin_sldr" value="3"/></K72>)");
+    ASSERT_TRUE (file.appendData (block.getData(), block.getSize()));
+
+    const auto run = host ({});
+    ASSERT_EQ (run.exitCode, 0) << run.lines.joinIntoString ("\n");
+
+    juce::MemoryBlock written;
+    ASSERT_TRUE (file.loadFileAsData (written));
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (written.getData(), static_cast<int> (written.getSize()));
+    ASSERT_NE (xml, nullptr);
+    const auto* name = xml->getChildByAttribute ("id", "zr_k72_presetname");
+    ASSERT_NE (name, nullptr);
+    EXPECT_EQ (name->getStringAttribute ("value"), baseName);
+    EXPECT_TRUE (file.deleteFile());
+}

@@ -1,6 +1,7 @@
 // Automates every parameter from one thread and loads states and reads meters
-// from the message thread while another thread processes audio. Built with
-// ThreadSanitizer in CI, where any unsynchronised access fails the run.
+// from the message thread, with the editor open and painting, while another
+// thread processes audio. Built with ThreadSanitizer in CI, where any
+// unsynchronised access fails the run.
 
 #include "processor/PluginProcessor.h"
 
@@ -31,6 +32,11 @@ TEST (ThreadSafety, ParametersStatesAndMetersChangeWhileAudioRuns)
 
     juce::MemoryBlock savedState;
     processor.getStateInformation (savedState);
+
+    // Its timers run whenever the loop below lets messages through.
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    editor->setSize (1028, 1104);
 
     std::atomic<bool> audioDone { false };
     std::atomic<bool> finite { true };
@@ -76,6 +82,7 @@ TEST (ThreadSafety, ParametersStatesAndMetersChangeWhileAudioRuns)
                             processor.clipper->getPublishedGainReduction(),
                             processor.getLatencySamples());
         processor.setStateInformation (savedState.getData(), static_cast<int> (savedState.getSize()));
+        juce::ignoreUnused (editor->createComponentSnapshot (editor->getLocalBounds()));
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
     }
 

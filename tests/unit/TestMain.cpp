@@ -7,6 +7,8 @@
 
 #include <optional>
 
+#include <X11/Xlib.h>
+
 namespace
 {
 // Every processor writes its preset folder under the documents folder, so the
@@ -20,10 +22,20 @@ public:
 private:
     std::optional<TemporaryDocumentsFolder> documents;
 };
+
+// JUCE installs no X error handler outside a JUCE application, and Xlib's
+// default ends the process on any error, such as a window-manager property
+// that a virtual display without a window manager lacks.
+int ignoreXError (Display*, XErrorEvent*)
+{
+    return 0;
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
+    XSetErrorHandler (ignoreXError);
+
     // Processors, timers and value trees need JUCE's message manager.
     juce::ScopedJuceInitialiser_GUI juce;
     testing::InitGoogleTest (&argc, argv);

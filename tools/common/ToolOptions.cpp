@@ -83,6 +83,28 @@ int takeInteger (juce::ArgumentList& args, juce::StringRef option, int fallback,
     return static_cast<int> (value);
 }
 
+std::vector<int> takeIntegerList (juce::ArgumentList& args, juce::StringRef option, std::vector<int> fallback, int minimum, int maximum)
+{
+    if (! args.containsOption (option))
+        return fallback;
+
+    const auto text = takeText (args, option);
+    std::vector<int> values;
+
+    for (const auto& item : juce::StringArray::fromTokens (text, ",", ""))
+    {
+        const auto value = parseNumber (item);
+
+        if (! value.has_value() || *value != std::floor (*value) || *value < minimum || *value > maximum)
+            juce::ConsoleApplication::fail (juce::String (option) + "=" + text + ": expected whole numbers from "
+                                            + juce::String (minimum) + " to " + juce::String (maximum) + ", separated by commas");
+
+        values.push_back (static_cast<int> (*value));
+    }
+
+    return values;
+}
+
 std::optional<TestSignal> takeTestSignal (juce::ArgumentList& args)
 {
     const auto kindName = takeText (args, "--signal");

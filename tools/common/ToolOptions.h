@@ -4,6 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <vector>
+
 // Reading the tools' options, all written "--name=value", out of a JUCE
 // argument list. Each take... call removes what it reads, so whatever is left
 // at the end is either a positional argument or a mistake. Bad values end the
@@ -15,6 +17,8 @@ juce::String takeText (juce::ArgumentList& args, juce::StringRef option, const j
 juce::StringArray takeAll (juce::ArgumentList& args, juce::StringRef option);
 double takeNumber (juce::ArgumentList& args, juce::StringRef option, double fallback, double minimum, double maximum);
 int takeInteger (juce::ArgumentList& args, juce::StringRef option, int fallback, int minimum, int maximum);
+// A comma-separated list of whole numbers; the fallback when the option is absent.
+std::vector<int> takeIntegerList (juce::ArgumentList& args, juce::StringRef option, std::vector<int> fallback, int minimum, int maximum);
 
 // Reads --signal and its settings; nothing when --signal is absent.
 std::optional<TestSignal> takeTestSignal (juce::ArgumentList& args);

@@ -24,7 +24,9 @@ Every option is written --name=value.
   --set=ID=VALUE       set a parameter (ID as printed) to a normalised VALUE,
                        0 to 1, before the render; may be given several times
   --rate=HZ            sample rate of the render (default 44100)
-  --block=N            block size (default 512)
+  --block=N            block size announced to the instance (default 512)
+  --host-blocks=N,...  sizes of the blocks then delivered, taken in turn (default
+                       the announced size); hosts may deliver longer blocks
 )";
 
 const char* const helpTail = R"(
@@ -175,7 +177,7 @@ void setParameters (const juce::StringArray& settings, const K72AaxComponentDesc
 }
 
 void render (const TestSignal& signal, const K72AaxComponentDescription& component, const K72AaxClassFactory& factory,
-             K72AaxInstance* instance, double sampleRate, int blockSize)
+             K72AaxInstance* instance, double sampleRate, int blockSize, const std::vector<int>& hostBlocks)
 {
     AaxModule::check (factory.prepare (instance, sampleRate, blockSize), "prepare");
     std::cout << "latency " << factory.getLatencySamples (instance) << '\n';
@@ -183,7 +185,7 @@ void render (const TestSignal& signal, const K72AaxComponentDescription& compone
     auto audio = signal.render (sampleRate, component.numOutputChannels);
     std::cout << SignalLevels::measure (audio).describe ("input") << '\n';
 
-    processInBlocks (audio, blockSize, [&] (juce::AudioBuffer<float>& block)
+    processInBlocks (audio, hostBlocks, [&] (juce::AudioBuffer<float>& block)
                      { AaxModule::check (factory.process (instance, block.getArrayOfWritePointers(), block.getNumChannels(), block.getNumSamples()), "process"); });
 
     std::cout << SignalLevels::measure (audio).describe ("output") << '\n';
@@ -206,6 +208,7 @@ int run (juce::ArgumentList args)
     const auto settings = ToolOptions::takeAll (args, "--set");
     const auto sampleRate = ToolOptions::takeNumber (args, "--rate", 44100.0, 1000.0, 768000.0);
     const auto blockSize = ToolOptions::takeInteger (args, "--block", 512, 1, 1 << 16);
+    const auto hostBlocks = ToolOptions::takeIntegerList (args, "--host-blocks", { blockSize }, 1, 1 << 16);
     const auto path = juce::File::getCurrentWorkingDirectory().getChildFile (ToolOptions::takeOnlyPositional (args, "module"));
 
     AaxModule module (findModuleFile (path));
@@ -229,7 +232,7 @@ int run (juce::ArgumentList args)
     printParameters (component, *factory, instance);
 
     if (signal.has_value())
-        render (*signal, component, *factory, instance, sampleRate, blockSize);
+        render (*signal, component, *factory, instance, sampleRate, blockSize, hostBlocks);
 
     std::cout << "can-unload " << unloadState (module) << '\n';
     factory->destroyInstance (instance);

@@ -25,6 +25,7 @@ public:
     void prepare (juce::AudioProcessor::ProcessingPrecision precision, double sampleRate, int blockSize);
 
     int getNumChannels() const;
+    juce::AudioProcessor& getProcessor() { return *instance; }
 
     void printDescription() const;
     void printParameters() const;

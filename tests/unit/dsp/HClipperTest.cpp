@@ -250,14 +250,16 @@ TEST_F (HClipperTest, OutputGainScalesAndSilences)
     }
 }
 
-TEST_F (HClipperTest, ReportsAndCompensatesTheFourTimesLatency)
+// JUCE's 4x stage delays by 59.5 samples; two samples at 4x make it 60, the
+// whole delay the clipper reports and gives its delta copy.
+TEST_F (HClipperTest, ReportsAndCompensatesItsWholeFourTimesLatency)
 {
     juce::dsp::Oversampling<double> fourTimes (2, 2, juce::dsp::Oversampling<double>::filterHalfBandFIREquiripple, true, false);
-    const auto latency = fourTimes.getLatencyInSamples();
-    ASSERT_GT (latency, 1.0);
+    ASSERT_EQ (fourTimes.getLatencyInSamples(), 59.5);
     EXPECT_EQ (clipper.oversamplerIndex, 2);
-    EXPECT_EQ (clipper.oversamplers[2]->getLatencyInSamples(), latency);
+    EXPECT_EQ (clipper.getLatencyInSamples(), 60);
 
+    // The impulse response is symmetric about the whole delay.
     juce::AudioBuffer<double> impulse (2, blockSize);
     impulse.clear();
     impulse.setSample (0, 0, 0.25);
@@ -266,7 +268,8 @@ TEST_F (HClipperTest, ReportsAndCompensatesTheFourTimesLatency)
     for (int i = 0; i < blockSize; ++i)
         if (std::abs (impulse.getSample (0, i)) > std::abs (impulse.getSample (0, peak)))
             peak = i;
-    EXPECT_NEAR (peak, latency, 1.0);
+    EXPECT_EQ (peak, 60);
+    EXPECT_NEAR (impulse.getSample (0, 59), impulse.getSample (0, 61), 1e-12);
 
     // The line glides to the latency over a second, then delays by it.
     juce::AudioBuffer<double> counting (2, static_cast<int> (rate) + 64);
@@ -274,7 +277,7 @@ TEST_F (HClipperTest, ReportsAndCompensatesTheFourTimesLatency)
         counting.setSample (0, i, i + 1);
     clipper.latencyLine->process (counting);
     const auto last = counting.getNumSamples() - 1;
-    EXPECT_EQ (last + 1 - static_cast<int> (counting.getSample (0, last)), static_cast<int> (latency));
+    EXPECT_EQ (last + 1 - static_cast<int> (counting.getSample (0, last)), 60);
 }
 
 TEST_F (HClipperTest, MonoBlockOnAStereoClipperCountsOnlyItsChannel)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -238,4 +239,91 @@ TEST_F (K_531Test, ProcessingAndSettersAllocateNothing)
     }
 
     EXPECT_EQ (allocations.getCount(), 0);
+}
+
+// The block path takes its own route through each curve (the soft clip two
+// samples at a time in double lanes); it must give what the per-sample path
+// gives to the last bit, for inputs over the whole float range, the special
+// values and a drive still ramping. A NaN only has to stay a NaN.
+TEST_F (K_531Test, ABlockGivesWhatSampleBySampleGives)
+{
+    std::vector<double> input;
+    juce::Random random (5);
+
+    for (int i = 0; i < 1 << 18; ++i)
+    {
+        // Values spread over every exponent from denormal to huge, both signs.
+        const auto magnitude = std::ldexp (random.nextDouble(), random.nextInt ({ -160, 12 }));
+        input.push_back (random.nextBool() ? magnitude : -magnitude);
+    }
+
+    for (const auto special : { 0.0, -0.0, 1.0, -1.0, 1.5, std::numeric_limits<double>::quiet_NaN(),
+                                std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::denorm_min() })
+        input.push_back (special); // last, as a NaN stays in the sine fold's tracker
+
+    for (const auto curve : { softClip, sineFold })
+    {
+        for (const auto drive : { 0.3f, 1.0f })
+        {
+            K_531 perSample { context }, perBlock { context };
+
+            for (auto* stage : { &perSample, &perBlock })
+            {
+                stage->setCurve (curve);
+                stage->prepare (specAt (44100.0));
+                stage->setDrive (drive);
+            }
+
+            auto expected = input;
+            auto actual = input;
+
+            for (auto& x : expected)
+                perSample.process (&x, 1);
+
+            // Odd block lengths leave a remainder for the scalar tail.
+            for (size_t start = 0; start < actual.size(); start += 509)
+                perBlock.process (actual.data() + start, (int) std::min<size_t> (509, actual.size() - start), 1);
+
+            for (size_t i = 0; i < input.size(); ++i)
+            {
+                // Which NaN comes out depends on how the compiler orders a commutative operation.
+                const auto same = std::memcmp (&expected[i], &actual[i], sizeof (double)) == 0
+                                  || (std::isnan (expected[i]) && std::isnan (actual[i]));
+                ASSERT_TRUE (same) << "curve " << curve << ", drive " << drive << ", input " << input[i] << ": " << expected[i]
+                                   << " != " << actual[i];
+            }
+        }
+    }
+}
+
+TEST_F (K_531Test, SineFoldRecoversFromANonFiniteInput)
+{
+    for (const auto bad : { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() })
+    {
+        K_531 stage { context }, fresh { context };
+
+        for (auto* s : { &stage, &fresh })
+        {
+            s->setCurve (sineFold);
+            s->prepare (specAt (44100.0));
+            s->setDrive (1.0f);
+        }
+
+        processConstant (stage, 0.0, 100);
+        processOne (stage, bad);
+        processConstant (fresh, 0.0, 101);
+
+        // From the next sample on the stage is back where silence would have left it.
+        EXPECT_EQ (processConstant (stage, 0.3, 2000), processConstant (fresh, 0.3, 2000)) << bad;
+
+        // The same within one block.
+        std::vector<double> withBad (600, 0.3), withSilence (600, 0.3);
+        std::fill (withBad.begin(), withBad.begin() + 100, 0.0);
+        std::fill (withSilence.begin(), withSilence.begin() + 101, 0.0);
+        withBad[100] = bad;
+        stage.process (withBad.data(), (int) withBad.size(), 1);
+        fresh.process (withSilence.data(), (int) withSilence.size(), 1);
+        EXPECT_EQ (std::vector<double> (withBad.begin() + 101, withBad.end()), std::vector<double> (withSilence.begin() + 101, withSilence.end())) << bad;
+    }
 }

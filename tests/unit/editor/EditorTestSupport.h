@@ -4,6 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdlib>
 #include <map>
 #include <tuple>
 
@@ -83,6 +84,46 @@ inline juce::MouseEvent mouseEvent (juce::Component& component, juce::ModifierKe
 {
     const auto now = juce::Time::getCurrentTime();
     return { juce::Desktop::getInstance().getMainMouseSource(), {}, modifiers, juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY, &component, &component, now, {}, now, clicks, false };
+}
+
+// Window tests need a real display (tools/test.sh runs everything under Xvfb);
+// without one they skip.
+inline bool hasDisplay()
+{
+    return std::getenv ("DISPLAY") != nullptr && juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+}
+
+// Sets the keys that JUCE reports as held, and lets them all go at the end.
+class HeldKeys
+{
+public:
+    explicit HeldKeys (int flags) { change (flags); }
+    ~HeldKeys() { change (0); }
+
+    void change (int flags) { juce::ModifierKeys::currentModifiers = juce::ModifierKeys (flags); }
+
+    JUCE_DECLARE_NON_COPYABLE (HeldKeys)
+};
+
+// The open dialogs and message boxes of that title; close them with closeDialogs.
+inline juce::Array<juce::TopLevelWindow*> findDialogs (const juce::String& title)
+{
+    juce::Array<juce::TopLevelWindow*> found;
+
+    for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+        if (auto* window = juce::TopLevelWindow::getTopLevelWindow (i); window->getName() == title)
+            found.add (window);
+
+    return found;
+}
+
+inline void closeDialogs (const juce::String& title)
+{
+    for (auto* dialog : findDialogs (title))
+        dialog->exitModalState (0);
+
+    for (int i = 0; i < 10; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
 }
 
 // Lets the message loop deliver what is pending: asynchronous notifications,

@@ -14,6 +14,8 @@ constexpr int blockSize = 512;
 constexpr int renderLength = 16 * blockSize;
 // Past the mixer's 50 ms glide and the dry copy's first latency glide.
 constexpr int settledFrom = 6 * blockSize;
+// Both 8x stages, 64.25 samples each, made whole.
+constexpr int hdLatencyAt44k = 129;
 
 struct DryCase
 {
@@ -109,10 +111,9 @@ TEST (Chain, HostBypassDelaysByTheOversamplingLatencyOnly)
         int delay;
     };
 
-    juce::dsp::Oversampling<double> hdAt44k (2, 3, juce::dsp::Oversampling<double>::filterHalfBandFIREquiripple, true, false);
     const Case cases[] = {
         { "VINT.", 1.0f, 0.0f, 40 },
-        { "HD", 1.0f, 2.0f, 2 * static_cast<int> (hdAt44k.getLatencyInSamples()) },
+        { "HD", 1.0f, 2.0f, hdLatencyAt44k },
         { "oversampling off", 0.0f, 0.0f, 0 },
     };
     constexpr int impulseAt = 100;
@@ -145,7 +146,6 @@ TEST (Chain, HostBypassDelaysByTheOversamplingLatencyOnly)
 TEST (Chain, HostBypassFollowsAnOversamplingChangeMadeWhileBypassed)
 {
     constexpr int impulseAt = 100;
-    juce::dsp::Oversampling<double> hdAt44k (2, 3, juce::dsp::Oversampling<double>::filterHalfBandFIREquiripple, true, false);
     ProcessorRig rig;
     rig.set ({ { osId, 1.0f }, { osTypeId, 0.0f } });
     rig.prepare (sampleRate, blockSize);
@@ -158,7 +158,7 @@ TEST (Chain, HostBypassFollowsAnOversamplingChangeMadeWhileBypassed)
 
     block = impulse (blockSize, impulseAt);
     rig.processor.processBlockBypassed (block, rig.midi);
-    EXPECT_EQ (firstNonZero (block), impulseAt + 2 * static_cast<int> (hdAt44k.getLatencyInSamples()));
+    EXPECT_EQ (firstNonZero (block), impulseAt + hdLatencyAt44k);
 }
 
 TEST (Chain, FirstBlockFadesIn)

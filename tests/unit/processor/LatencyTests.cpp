@@ -11,36 +11,20 @@ constexpr float vint = 0.0f;
 constexpr float integer = 1.0f;
 constexpr float hd = 2.0f;
 constexpr int vintageLatency = 40;
-constexpr int clipperFactorIndex = 2;
-
-// Whole samples of latency of one JUCE oversampler as the processor builds them.
-int juceLatency (int factorIndex)
-{
-    juce::dsp::Oversampling<double> oversampler (2, static_cast<size_t> (factorIndex), juce::dsp::Oversampling<double>::filterHalfBandFIREquiripple, true, false);
-    return static_cast<int> (oversampler.getLatencyInSamples());
-}
+// The clipper's 4x stage, 59.5 samples, made whole.
+constexpr int clipperLatency = 60;
+// Both saturation stages made whole: 2x 49 + 49, 4x 59.5 + 59.5, 8x 64.25 + 64.25.
+constexpr int integerLatency = 98;
+constexpr int fourTimesLatency = 119;
+constexpr int eightTimesLatency = 129;
 
 struct LatencyCase
 {
     float osSwitch, osType, clipSwitch;
     double sampleRate;
     int index;
+    int latency;
 };
-
-// The latency a case should report: both saturation stages' oversamplers, or
-// the vintage oversampler's fixed figure, plus the clipper's when it runs.
-int expectedLatency (const LatencyCase& c)
-{
-    auto latency = 0;
-
-    if (c.osSwitch != 0.0f)
-        latency = c.osType == vint ? vintageLatency : 2 * juceLatency (c.index);
-
-    if (c.clipSwitch != 0.0f)
-        latency += juceLatency (clipperFactorIndex);
-
-    return latency;
-}
 
 juce::String describe (const LatencyCase& c)
 {
@@ -49,26 +33,28 @@ juce::String describe (const LatencyCase& c)
 }
 
 const LatencyCase latencyCases[] = {
-    { 0, hd, 0, 44100.0, 0 },
-    { 0, hd, 0, 96000.0, 0 },
-    { 0, vint, 1, 44100.0, 0 },
-    { 1, vint, 0, 44100.0, 0 },
-    { 1, vint, 0, 48000.0, 0 },
-    { 1, vint, 0, 64000.0, 0 },
-    { 1, vint, 0, 88200.0, 0 },
-    { 1, vint, 0, 96000.0, 0 },
-    { 1, vint, 0, 192000.0, 0 },
-    { 1, vint, 1, 96000.0, 0 },
-    { 1, hd, 0, 44100.0, 3 },
-    { 1, hd, 0, 48000.0, 3 },
-    { 1, hd, 0, 88200.0, 2 },
-    { 1, hd, 0, 96000.0, 2 },
-    { 1, hd, 0, 64000.0, 1 },
-    { 1, hd, 0, 192000.0, 1 },
-    { 1, hd, 1, 44100.0, 3 },
-    { 1, integer, 0, 44100.0, 1 },
-    { 1, integer, 0, 96000.0, 1 },
-    { 1, integer, 0, 192000.0, 1 },
+    { 0, hd, 0, 44100.0, 0, 0 },
+    { 0, hd, 0, 96000.0, 0, 0 },
+    { 0, vint, 1, 44100.0, 0, clipperLatency },
+    { 1, vint, 0, 44100.0, 0, vintageLatency },
+    { 1, vint, 0, 48000.0, 0, vintageLatency },
+    { 1, vint, 0, 64000.0, 0, vintageLatency },
+    { 1, vint, 0, 88200.0, 0, vintageLatency },
+    { 1, vint, 0, 96000.0, 0, vintageLatency },
+    { 1, vint, 0, 192000.0, 0, vintageLatency },
+    { 1, vint, 1, 96000.0, 0, vintageLatency + clipperLatency },
+    { 1, hd, 0, 44100.0, 3, eightTimesLatency },
+    { 1, hd, 0, 48000.0, 3, eightTimesLatency },
+    { 1, hd, 0, 88200.0, 2, fourTimesLatency },
+    { 1, hd, 0, 96000.0, 2, fourTimesLatency },
+    { 1, hd, 0, 64000.0, 1, integerLatency },
+    { 1, hd, 0, 192000.0, 1, integerLatency },
+    { 1, hd, 1, 44100.0, 3, eightTimesLatency + clipperLatency },
+    { 1, hd, 1, 96000.0, 2, fourTimesLatency + clipperLatency },
+    { 1, integer, 0, 44100.0, 1, integerLatency },
+    { 1, integer, 0, 96000.0, 1, integerLatency },
+    { 1, integer, 0, 192000.0, 1, integerLatency },
+    { 1, integer, 1, 48000.0, 1, integerLatency + clipperLatency },
 };
 
 void setOversampling (ProcessorRig& rig, const LatencyCase& c)
@@ -125,7 +111,7 @@ TEST (Latency, EachSettingPicksItsFactorAndReportsItsLatency)
         setOversampling (prepared, c);
         prepared.prepare (c.sampleRate);
         EXPECT_EQ (prepared.processor.oversamplingIndex, c.index);
-        EXPECT_EQ (prepared.processor.getLatencySamples(), expectedLatency (c));
+        EXPECT_EQ (prepared.processor.getLatencySamples(), c.latency);
 
         // Through parameter changes while playing: the host hears of it from
         // the message thread, the oversamplers switch at the next block.
@@ -134,7 +120,7 @@ TEST (Latency, EachSettingPicksItsFactorAndReportsItsLatency)
         playing.processSilence();
         setOversampling (playing, c);
         runMessageThread();
-        EXPECT_EQ (playing.processor.getLatencySamples(), expectedLatency (c));
+        EXPECT_EQ (playing.processor.getLatencySamples(), c.latency);
         playing.processSilence();
         EXPECT_EQ (playing.processor.oversamplingIndex, c.index);
     }
@@ -145,7 +131,7 @@ TEST (Latency, BypassReportsNoneAndRestoresTheCurrentSettings)
     ProcessorRig rig;
     rig.set ({ { osId, 1.0f }, { osTypeId, vint }, { clipperSwitchId, 1.0f } });
     rig.prepare();
-    ASSERT_EQ (rig.processor.getLatencySamples(), vintageLatency + juceLatency (clipperFactorIndex));
+    ASSERT_EQ (rig.processor.getLatencySamples(), vintageLatency + clipperLatency);
 
     rig.set (bypassId, 1.0f);
     runMessageThread();
@@ -159,7 +145,7 @@ TEST (Latency, BypassReportsNoneAndRestoresTheCurrentSettings)
 
     rig.set (bypassId, 0.0f);
     runMessageThread();
-    EXPECT_EQ (rig.processor.getLatencySamples(), 2 * juceLatency (1) + juceLatency (clipperFactorIndex));
+    EXPECT_EQ (rig.processor.getLatencySamples(), integerLatency + clipperLatency);
 
     // A preparation while bypassed reports none either.
     rig.set (bypassId, 1.0f);
@@ -230,8 +216,8 @@ TEST (Latency, FirstPreparationGlidesTheDryCopyLaterOnesJump)
 
 // What a host is told at 44.1 kHz when one switch changes while the processor
 // plays with its defaults (OS SW on, VINT.): the vintage oversampler's 40,
-// JUCE's half-band filters of INT. (2x) and HD (8x) once per saturation stage,
-// the clipper's 4x on top of the oversampling.
+// JUCE's half-band filters of INT. (2x) and HD (8x) for both saturation
+// stages together, the clipper's 4x on top of the oversampling.
 struct SwitchLatency
 {
     const char* name;
@@ -240,13 +226,13 @@ struct SwitchLatency
     int latency;
 };
 
-constexpr int defaultLatency = 40;
+constexpr int defaultLatency = vintageLatency;
 
 const SwitchLatency switchLatencies[] = {
     { "OS SW off", osId, 0.0f, 0 },
-    { "OS Type INT.", osTypeId, integer, 98 },
-    { "OS Type HD", osTypeId, hd, 128 },
-    { "Clip SW on", clipperSwitchId, 1.0f, 99 },
+    { "OS Type INT.", osTypeId, integer, integerLatency },
+    { "OS Type HD", osTypeId, hd, eightTimesLatency },
+    { "Clip SW on", clipperSwitchId, 1.0f, vintageLatency + clipperLatency },
     { "Bypass on", bypassId, 1.0f, 0 },
 };
 

@@ -10,6 +10,7 @@ namespace
 constexpr double sampleRate = 44100.0;
 constexpr int blockSize = 512;
 constexpr int leftHoldTimer = 6;
+constexpr int rightHoldTimer = 7;
 constexpr float floorDb = -60.0f;
 constexpr float silenceDb = -100.0f;
 // Whole periods in one block, so a block's RMS is exactly the sine's.
@@ -135,6 +136,54 @@ TEST_F (Metering, RecordsFallWhileTheHostBypasses)
     }
 
     EXPECT_EQ (level (Globals::input, Globals::peak, 0), floorDb);
+}
+
+// A host that stops calling (transport stopped, a suspended plug-in): timer 8
+// lets the records fall on its own, in the time they take while blocks run.
+TEST_F (Metering, RecordsFallWhenTheHostStopsProcessing)
+{
+    play (burst);
+    const auto held = level (Globals::input, Globals::peak, 0);
+    ASSERT_GT (held, -10.0f);
+
+    for (int i = 0; i < 20; ++i)
+        processor.timerCallback (PluginProcessor::meterTimer);
+
+    EXPECT_EQ (level (Globals::input, Globals::peak, 0), held);
+
+    processor.timerCallback (leftHoldTimer);
+    processor.timerCallback (rightHoldTimer);
+
+    for (int i = 0; i < 20; ++i)
+        processor.timerCallback (PluginProcessor::meterTimer);
+
+    // The RMS records take 1 s, the peak records 2 s.
+    EXPECT_EQ (level (Globals::input, Globals::rms, 0), floorDb);
+    EXPECT_EQ (level (Globals::output, Globals::rms, 1), floorDb);
+    EXPECT_GT (level (Globals::input, Globals::peak, 0), floorDb);
+    EXPECT_EQ (processor.getAveragedLevel (false, Globals::input), silenceDb);
+
+    for (int i = 0; i < 20; ++i)
+        processor.timerCallback (PluginProcessor::meterTimer);
+
+    for (const auto point : { Globals::input, Globals::output })
+        for (const auto channel : { 0, 1 })
+            EXPECT_EQ (level (point, Globals::peak, channel), floorDb) << point << " " << channel;
+}
+
+// While the host keeps calling, the timer leaves the records to the audio thread.
+TEST_F (Metering, TimerLeavesTheRecordsAloneWhileBlocksRun)
+{
+    play (burst);
+    const auto held = level (Globals::input, Globals::peak, 0);
+    processor.timerCallback (leftHoldTimer);
+
+    for (int i = 0; i < 10; ++i)
+    {
+        processor.timerCallback (PluginProcessor::meterTimer);
+        EXPECT_EQ (level (Globals::input, Globals::peak, 0), held);
+        play (burst);
+    }
 }
 
 TEST_F (Metering, LeftOnlySineLeavesTheRightRecordsAtTheirFloors)

@@ -272,3 +272,30 @@ TEST (Constants, PresetExtensionLengthCountsTheExtension)
     EXPECT_EQ (presetExtension, ".K72Preset");
     EXPECT_EQ (presetExtensionLength, 10);
 }
+
+// Whatever a parameter shows can be typed back, also in other letter cases and
+// with spaces around it, and gives a value that shows the same text.
+TEST (ParameterText, EveryShownTextTypesBackToItself)
+{
+    const auto processor = makeProcessor (juce::AudioProcessor::wrapperType_AAX);
+    constexpr int steps = 3000;
+
+    for (auto* hosted : processor->getParameters())
+    {
+        const auto& p = *dynamic_cast<juce::RangedAudioParameter*> (hosted);
+        SCOPED_TRACE (p.getParameterID());
+        juce::StringArray shown;
+
+        for (int step = 0; step <= steps; ++step)
+            shown.addIfNotAlreadyThere (p.getText (static_cast<float> (step) / steps, 1024));
+
+        for (const auto& text : shown)
+        {
+            // Small cuts show as "-0.0 dB", which reads back as the 0 it rounds to.
+            const auto expected = text.startsWith ("-0.0") ? text.substring (1) : text;
+
+            for (const auto& typed : { text, text.toLowerCase(), "  " + text.toUpperCase() + " " })
+                EXPECT_EQ (p.getText (p.getValueForText (typed), 1024), expected) << "typed \"" << typed << "\"";
+        }
+    }
+}

@@ -45,4 +45,19 @@ TEST (Platform, OpenDocumentRefusesMissingFilesAndFolders)
     EXPECT_FALSE (Platform::openDocument (temp));
     EXPECT_FALSE (Platform::openDocument (temp.getNonexistentChildFile ("K72 Dravon User Guide-EN", ".pdf")));
 }
+
+TEST (Platform, OpenDocumentHandsExistingFilesToTheReplacedOpener)
+{
+    const juce::TemporaryFile guide (".pdf");
+    ASSERT_TRUE (guide.getFile().create());
+    juce::Array<juce::File> opened;
+    Platform::setDocumentOpenerOverride ([&opened] (const juce::File& file)
+                                         { opened.add (file); });
+
+    EXPECT_TRUE (Platform::openDocument (guide.getFile()));
+    EXPECT_FALSE (Platform::openDocument (guide.getFile().getParentDirectory()));
+    Platform::setDocumentOpenerOverride ({});
+
+    EXPECT_EQ (opened, juce::Array<juce::File> { guide.getFile() });
+}
 } // namespace

@@ -287,6 +287,30 @@ TEST_F (PresetFolder, IndexPassSetsPositionsOnlyWhereTheFileHoldsOne)
     EXPECT_EQ (settingValues (*decode ("P3.K72Preset"), presetIndexKey), juce::StringArray ("3.0"));
 }
 
+// A name so long that "." + name + "_temp" + a number no longer fits in a file
+// name: the passes still rewrite the file, and leave no temporary behind.
+TEST_F (PresetFolder, PassesRewritePresetsWithTheLongestNames)
+{
+    const auto baseName = juce::String::repeatedString ("Long", 61);
+    const auto fileName = baseName + presetExtension;
+    ASSERT_EQ (fileName.getNumBytesAsUTF8(), 254u);
+
+    presets.createDirectory();
+    const auto file = presets.getChildFile (fileName);
+    const auto content = encode ("<K72><EXTRA id=\"zr_k72_presetindex\" value=\"7\"/></K72>");
+    ASSERT_TRUE (file.appendData (content.getData(), content.getSize()));
+    const juce::StringArray list { file.getFullPathName() };
+
+    writePresetNames (list);
+    writePresetIndices (list);
+
+    const auto xml = decode (fileName);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (settingValues (*xml, presetNameKey), juce::StringArray (baseName));
+    EXPECT_EQ (settingValues (*xml, presetIndexKey), juce::StringArray ("0.0"));
+    EXPECT_EQ (fileNamesInFolder(), juce::StringArray (fileName));
+}
+
 // Damaged, foreign and hostile files that both passes meet before a good one.
 struct BadFile
 {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -276,4 +277,36 @@ TEST (ProcessorFrame, BlocksWithoutSamplesOrChannelsAreSurvived)
         EXPECT_EQ (floatBlock.getNumChannels(), channels);
         EXPECT_EQ (doubleBlock.getNumSamples(), samples);
     }
+}
+
+// Another instance's constructor writes the class-wide 5 Hz corner while this
+// one prepares: every stage of this one still gets its 3 Hz tracker.
+TEST (ProcessorFrame, PrepareGivesEveryStageItsCornerWhateverOtherInstancesDo)
+{
+    stk::DSPContext context;
+    K_531 reference { context };
+    reference.prepare ({ 44100.0, 512, 2 }, 3.0f);
+
+    auto processor = makeProcessor();
+    std::atomic<bool> done { false };
+    std::thread constructors ([&done]
+                              {
+        stk::DSPContext otherContext;
+        K_531 other { otherContext };
+
+        while (! done)
+            other.setCutoff (5.0f); });
+
+    for (int trial = 0; trial < 30; ++trial)
+    {
+        processor->prepareToPlay (44100.0, 512);
+
+        for (auto* stage : { processor->firstSatA.get(), processor->firstSatB.get(), processor->o2Sat[0].get(), processor->o2Sat[1].get(),
+                             processor->o2Sat[2].get(), processor->o2Sat[3].get(), processor->satA.get(), processor->satB.get() })
+            EXPECT_EQ (stage->getTrackerPole(), reference.getTrackerPole()) << "trial " << trial;
+    }
+
+    done = true;
+    constructors.join();
+    K_531::cutoffFrequency = 3.0f;
 }

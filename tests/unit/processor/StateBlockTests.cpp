@@ -509,3 +509,34 @@ TEST (ExtraSettings, ABlockWithoutSettingsRemovesThem)
     for (const auto& key : keys)
         EXPECT_EQ (readSetting (*processor, key).toString(), invalidTree) << key;
 }
+
+// Only NaN refuses a block: values beyond float's range and infinities are
+// clamped into the parameter's range, as JUCE clamps any other value.
+TEST (StateBlock, OutOfRangeValuesClampAndOnlyNaNRefuses)
+{
+    struct ValueCase
+    {
+        const char* text;
+        float expected;
+    };
+
+    const ValueCase cases[] = {
+        { "1e40", 6.0f },
+        { "-1e40", -24.0f },
+        { "1e400", 6.0f },
+        { "inf", 6.0f },
+        { "-inf", -24.0f },
+        { "-3.4e38", -24.0f },
+        { "100", 6.0f },
+    };
+
+    for (const auto& valueCase : cases)
+    {
+        SCOPED_TRACE (valueCase.text);
+        const auto target = makeAlteredProcessor (-6.0f, "kept");
+        loadState (*target, encodeText (juce::String ("<K72><PARAM id=\"zr_k72_mainout_sldr\" value=\"") + valueCase.text + "\"/><PARAM id=\"zr_k72_gainin_sldr\" value=\"3\"/></K72>"));
+        EXPECT_EQ (rawValue (*target, mainOutId), valueCase.expected);
+        EXPECT_EQ (target->mirrors.mainOut.load(), valueCase.expected);
+        EXPECT_EQ (rawValue (*target, gainInId), 3.0f);
+    }
+}
