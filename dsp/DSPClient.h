@@ -6,6 +6,9 @@ namespace stk
 class DSPClient
 {
 public:
+    DSPClient() = default;
+    DSPClient (const DSPClient&) = default;
+    DSPClient& operator= (const DSPClient&) = default;
     virtual ~DSPClient() = 0;
 
     virtual void sampleRateChanged (double newRate, double oldRate);

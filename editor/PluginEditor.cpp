@@ -4,6 +4,7 @@
 #include "processor/Identifiers.h"
 #include "processor/Platform.h"
 #include "processor/PresetFiles.h"
+#include "processor/StateBlockGate.h"
 
 #include <BinaryData.h>
 

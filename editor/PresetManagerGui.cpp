@@ -223,13 +223,11 @@ void PresetManagerGui::loadPresetAt (int position)
         presetBox.setText (name, juce::sendNotificationAsync);
 }
 
-// Hostile markup is refused before the full parse. A block that the processor
-// refuses leaves the state, the marker and the stored position as they were.
+// The processor's state gate refuses hostile blocks. A block that the
+// processor refuses leaves the state, the marker and the stored position as
+// they were.
 bool PresetManagerGui::installState (const juce::MemoryBlock& data)
 {
-    if (decodeStateBlock (data) == nullptr)
-        return false;
-
     const auto previousTree = processorRef.valueTreeState.state;
     processorRef.setStateInformation (data.getData(), static_cast<int> (data.getSize()));
     return processorRef.valueTreeState.state != previousTree;

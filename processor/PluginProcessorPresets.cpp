@@ -17,10 +17,9 @@ void PluginProcessor::runPresetStartup()
     if (data.isEmpty())
         return;
 
-    // Installed as a host's state is, so a damaged Default passes the same
-    // checks; decoding first refuses hostile markup before the full parse.
-    if (decodeStateBlock (data) != nullptr)
-        setStateInformation (data.getData(), static_cast<int> (data.getSize()));
+    // Installed as a host's state is, so a damaged or hostile Default meets
+    // the same gate and checks.
+    setStateInformation (data.getData(), static_cast<int> (data.getSize()));
 
     // The slots receive the state even when the file held no usable block.
     getStateInformation (stateSlotA);

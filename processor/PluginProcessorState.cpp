@@ -1,4 +1,5 @@
 #include "processor/PluginProcessor.h"
+#include "processor/StateBlockGate.h"
 
 #include <cmath>
 #include <limits>
@@ -9,17 +10,6 @@ namespace
 const juce::Identifier idProperty { "id" };
 const juce::Identifier valueProperty { "value" };
 const juce::String missingSettingText { "Invalid Tree!!" };
-
-// JUCE's parser takes a text that stops inside the root's start tag ("<K72" and
-// nothing more, as in a block cut short) for an empty root, which would reset
-// every parameter and drop every setting. A complete document ends with '>'.
-bool endsWithCompleteElement (const void* data, int sizeInBytes)
-{
-    const auto* bytes = static_cast<const char*> (data);
-    const auto declaredLength = static_cast<int> (juce::ByteOrder::littleEndianInt (bytes + 4));
-    const auto text = juce::String::fromUTF8 (bytes + 8, juce::jmin (sizeInBytes - 8, declaredLength));
-    return text.trimEnd().endsWithChar ('>');
-}
 
 // A value such as "nan" would pass through JUCE's clamping unchanged and reach
 // the parameter, its mirror and the signal chain, so it refuses the block.
@@ -68,10 +58,12 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (sizeInBytes <= 0)
+        return;
 
-    if (xml == nullptr || ! xml->hasTagName (valueTreeState.state.getType().toString())
-        || ! endsWithCompleteElement (data, sizeInBytes))
+    const auto xml = decodeStateBlock (data, static_cast<size_t> (sizeInBytes));
+
+    if (xml == nullptr || ! xml->hasTagName (valueTreeState.state.getType().toString()))
         return;
 
     auto tree = juce::ValueTree::fromXml (*xml);

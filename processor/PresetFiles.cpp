@@ -2,26 +2,16 @@
 
 #include "processor/Identifiers.h"
 #include "processor/Platform.h"
+#include "processor/StateBlockGate.h"
 
 #include <algorithm>
 #include <atomic>
-#include <string_view>
 
 namespace
 {
 const juce::String defaultPresetFileName { "Default" + presetExtension };
 const juce::Identifier settingIdAttribute { "id" };
 const juce::Identifier settingValueAttribute { "value" };
-
-// A preset is a few kilobytes; anything far larger is not read at all.
-constexpr juce::int64 maxPresetFileBytes = 1 << 20;
-
-// A state block opens one tag per parameter and setting. The XML reader
-// recurses once per nesting level, so a hostile file is refused long before
-// its nesting could exhaust a small thread stack. Declarations ("<!") never
-// appear in a state block and would open the reader's entity expansion.
-constexpr std::ptrdiff_t maxTagOpenings = 256;
-constexpr std::string_view markupDeclaration { "<!" };
 
 juce::File presetsFolderLocation() { return Platform::getProductFolder ("Presets"); }
 
@@ -231,22 +221,8 @@ juce::MemoryBlock readPresetFile (const juce::File& file)
 {
     juce::MemoryBlock data;
 
-    if (file.getSize() > maxPresetFileBytes || ! file.loadFileAsData (data))
+    if (file.getSize() > static_cast<juce::int64> (maxStateBlockBytes) || ! file.loadFileAsData (data))
         data.reset();
 
     return data;
-}
-
-std::unique_ptr<juce::XmlElement> decodeStateBlock (const juce::MemoryBlock& block)
-{
-    if (static_cast<juce::int64> (block.getSize()) > maxPresetFileBytes)
-        return nullptr;
-
-    const std::string_view bytes { static_cast<const char*> (block.getData()), block.getSize() };
-
-    if (std::count (bytes.begin(), bytes.end(), '<') > maxTagOpenings
-        || bytes.find (markupDeclaration) != std::string_view::npos)
-        return nullptr;
-
-    return juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int> (block.getSize()));
 }

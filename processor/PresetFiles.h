@@ -37,11 +37,6 @@ juce::String getPresetBaseName (const juce::String& path);
 
 bool isDefaultPreset (const juce::String& path);
 
-// Reads a preset file whole; empty when it cannot be read or is far larger
-// than any preset.
+// Reads a preset file whole; empty when it cannot be read or is larger than
+// any state block the module accepts.
 juce::MemoryBlock readPresetFile (const juce::File& file);
-
-// Decodes a state block; nullptr when it is not one, or when it holds markup
-// that no state block has (a document type, or more elements than a state
-// could need), which could exhaust the XML reader.
-std::unique_ptr<juce::XmlElement> decodeStateBlock (const juce::MemoryBlock& block);

@@ -3,14 +3,14 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build ccache pkg-config g++ clang
+    cmake ninja-build ccache pkg-config g++ clang libclang-rt-14-dev
     juce-modules-source juce-tools
     libgtest-dev libgmock-dev libbenchmark-dev
     libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev
     libx11-dev libxtst-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev
     libglu1-mesa-dev mesa-common-dev
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
-    libimagequant-dev fonts-dejavu-core
+    libexpat1-dev libimagequant-dev fonts-dejavu-core
     xvfb xauth
 )
 

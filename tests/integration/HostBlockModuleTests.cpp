@@ -61,7 +61,7 @@ double rmsFrom (const juce::AudioBuffer<float>& audio, int from)
 } // namespace
 
 // "output peak P dBFS rms R dBFS": P and R.
-std::pair<double, double> outputLevels (const ToolRun& run)
+static std::pair<double, double> outputLevels (const ToolRun& run)
 {
     const auto fields = juce::StringArray::fromTokens (run.linesStartingWith ("output").joinIntoString (" "), " ", "");
     return { fields[2].getDoubleValue(), fields[5].getDoubleValue() };

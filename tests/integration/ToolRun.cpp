@@ -1,8 +1,9 @@
 #include "ToolRun.h"
 
+#include <future>
 #include <regex>
 
-ToolRun ToolRun::of (const juce::String& tool, const juce::String& module, const juce::StringArray& arguments)
+ToolRun ToolRun::of (const juce::String& tool, const juce::String& module, const juce::StringArray& arguments, juce::RelativeTime limit)
 {
     juce::StringArray command (tool, module);
     command.addArray (arguments);
@@ -13,10 +14,18 @@ ToolRun ToolRun::of (const juce::String& tool, const juce::String& module, const
     if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
         return run;
 
-    run.lines.addLines (process.readAllProcessOutput());
+    // The output is read on its own thread, so a tool that never stops
+    // writing or never stops at all cannot block the wait below.
+    auto output = std::async (std::launch::async, [&process]
+                              { return process.readAllProcessOutput(); });
+    run.timedOut = ! process.waitForProcessToFinish (static_cast<int> (limit.inMilliseconds()));
+
+    if (run.timedOut)
+        process.kill();
+
+    run.lines.addLines (output.get());
     run.lines.removeEmptyStrings();
-    process.waitForProcessToFinish (-1);
-    run.exitCode = static_cast<int> (process.getExitCode());
+    run.exitCode = run.timedOut ? -1 : static_cast<int> (process.getExitCode());
     return run;
 }
 

@@ -68,7 +68,7 @@ public:
 
             for (int i = 0; i < count; ++i, ++position)
                 for (const auto channel : active)
-                    chunk.setSample (channel, i, std::sin (juce::MathConstants<double>::twoPi * 997.0 * position / sampleRate));
+                    chunk.setSample (channel, i, std::sin (juce::MathConstants<double>::twoPi * 997.0 * static_cast<double> (position) / sampleRate));
 
             meter.process (chunk, block.getNumChannels(), block.getNumChannels());
             numSamples -= count;

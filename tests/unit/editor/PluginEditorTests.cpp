@@ -1,6 +1,7 @@
 #include "editor/PluginEditor.h"
 #include "editor/WindowSize.h"
 #include "processor/Platform.h"
+#include "processor/StateBlockGate.h"
 #include "unit/editor/EditorTestSupport.h"
 #include "unit/processor/ProcessorTestSupport.h"
 

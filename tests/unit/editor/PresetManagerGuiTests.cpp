@@ -1,4 +1,5 @@
 #include "editor/PresetManagerGui.h"
+#include "processor/StateBlockGate.h"
 #include "unit/editor/EditorTestSupport.h"
 #include "unit/processor/ProcessorTestSupport.h"
 #include "unit/processor/TemporaryDocumentsFolder.h"

@@ -1,6 +1,8 @@
 #include "processor/PluginProcessor.h"
 #include "processor/PresetFiles.h"
+#include "processor/StateBlockGate.h"
 #include "unit/processor/TemporaryDocumentsFolder.h"
+#include "unit/support/HostileStateBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -58,11 +60,6 @@ juce::MemoryBlock rawBlock (const juce::String& text, const juce::String& traili
     out.writeByte (0);
     out << trailing;
     return out.getMemoryBlock();
-}
-
-juce::String nestedElements (int depth)
-{
-    return "<K72>" + juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth) + "</K72>";
 }
 
 std::unique_ptr<juce::XmlElement> decodeFile (const juce::File& file)
@@ -371,7 +368,12 @@ TEST_F (PresetFolder, BadFilesAreSkippedWithoutStoppingThePasses)
 
 TEST_F (PresetFolder, AnUnusableDefaultLeavesTheFreshTree)
 {
-    for (auto& file : badFiles())
+    auto unusable = badFiles();
+
+    for (auto& hostile : hostileStateBlocks())
+        unusable.push_back ({ hostile.description, hostile.bytes, hostile.bytes.getSize() <= maxStateBlockBytes, false });
+
+    for (auto& file : unusable)
     {
         SCOPED_TRACE (file.fileName);
         presets.deleteRecursively();
@@ -432,5 +434,33 @@ TEST_F (PresetFolder, TwoProcessorsBuiltAtOnceLeaveEveryFileAValidBlock)
         EXPECT_EQ (xml->getTagName(), stateTreeType) << name;
         EXPECT_EQ (settingValues (*xml, presetNameKey), juce::StringArray (getPresetBaseName (name))) << name;
     }
+}
+// Every hostile block as a preset file, beside good ones, through a whole
+// start-up: the hostile files stay on disk as they are, the good ones are
+// listed, named and indexed, and the Default loads.
+TEST_F (PresetFolder, HostileFilesAreLeftAsTheyAreAndTheGoodOnesStillWork)
+{
+    write ("Default.K72Preset", encode ("<K72><PARAM id=\"zr_k72_mix_sldr\" value=\"0.25\"/></K72>"));
+    write ("Good.K72Preset", encode ("<K72><EXTRA id=\"zr_k72_presetindex\" value=\"0\"/></K72>"));
+
+    const auto hostile = hostileStateBlocks();
+
+    for (size_t i = 0; i < hostile.size(); ++i)
+        write ("Hostile" + juce::String (i) + presetExtension, hostile[i].bytes);
+
+    PluginProcessor processor;
+
+    EXPECT_EQ (processor.presetFiles.size(), static_cast<int> (hostile.size()) + 2);
+    EXPECT_TRUE (processor.presetFiles[0].endsWith ("Default.K72Preset"));
+    EXPECT_FLOAT_EQ (rawValue (processor, mixId), 0.25f);
+    EXPECT_EQ (processor.getExtraProperty (presetNameKey, extraChildType).toString(), "Default");
+
+    for (size_t i = 0; i < hostile.size(); ++i)
+        EXPECT_EQ (bytes ("Hostile" + juce::String (i) + presetExtension), hostile[i].bytes) << hostile[i].description;
+
+    const auto good = decode ("Good.K72Preset");
+    ASSERT_NE (good, nullptr);
+    EXPECT_EQ (settingValues (*good, presetNameKey), juce::StringArray ("Good"));
+    EXPECT_EQ (settingValues (*good, presetIndexKey), juce::StringArray (juce::String (static_cast<double> (processor.presetFiles.indexOf (presets.getChildFile ("Good.K72Preset").getFullPathName())), 1)));
 }
 } // namespace

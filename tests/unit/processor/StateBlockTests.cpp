@@ -399,7 +399,7 @@ TEST (StateBlock, HostileBlocksChangeNothing)
 
 // A new processor carries the settings of the Default preset it loaded; these
 // tests start from a tree that holds the parameters only.
-std::unique_ptr<PluginProcessor> makeProcessorWithoutSettings()
+static std::unique_ptr<PluginProcessor> makeProcessorWithoutSettings()
 {
     auto processor = makeProcessor();
     auto state = processor->getValueTreeState().copyState();

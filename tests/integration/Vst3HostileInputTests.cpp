@@ -1,0 +1,121 @@
+#include "ToolRun.h"
+#include "unit/support/HostileStateBlocks.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// Every run must end well within this; one that doesn't has hung.
+const auto runLimit = juce::RelativeTime::seconds (60.0);
+
+ToolRun host (const juce::StringArray& arguments)
+{
+    return ToolRun::of (BuiltFiles::host(), BuiltFiles::vst3Bundle(), arguments, runLimit);
+}
+
+juce::String describe (const ToolRun& run)
+{
+    return (run.timedOut ? "timed out\n" : "") + run.lines.joinIntoString ("\n");
+}
+
+juce::StringArray parameterLines (const ToolRun& run) { return run.linesStartingWith ("parameter"); }
+
+juce::String settingLine (const juce::String& name) { return "state EXTRA zr_k72_presetname \"" + name + "\""; }
+
+// The host's project form: JUCE's VST3 hosting keeps the component's own
+// state block base64-encoded in this element.
+juce::MemoryBlock hostProjectHolding (const juce::MemoryBlock& componentState)
+{
+    juce::XmlElement hostState ("VST3PluginState");
+    hostState.createNewChildElement ("IComponent")->addTextElement (componentState.toBase64Encoding());
+    juce::MemoryBlock project;
+    juce::AudioProcessor::copyXmlToBinary (hostState, project);
+    return project;
+}
+
+juce::File presetsFolder()
+{
+    return juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {}))
+        .getChildFile ("Documents/Orvant Kesmir/K72 Dravon/Presets");
+}
+
+juce::MemoryBlock contentOf (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    file.loadFileAsData (data);
+    return data;
+}
+
+const juce::StringArray renderAndSave (const juce::File& saved)
+{
+    return { "--signal=noise", "--seconds=0.2", "--show-state", "--save-state=" + saved.getFullPathName() };
+}
+} // namespace
+
+// Each block that hung, crashed or overran JUCE's reader, handed over as a
+// host's project: the module refuses it, keeps its state, renders, and saves
+// a state that a fresh instance restores.
+TEST (Vst3HostileInput, ProjectStatesAreRefusedAndTheModuleKeepsWorking)
+{
+    const auto fresh = host ({});
+    ASSERT_EQ (fresh.exitCode, 0) << describe (fresh);
+
+    const juce::TemporaryFile project { ".state" }, saved { ".state" };
+
+    for (const auto& reproducer : reproducerStateBlocks())
+    {
+        SCOPED_TRACE (reproducer.description);
+        const auto block = hostProjectHolding (reproducer.bytes);
+        ASSERT_TRUE (project.getFile().replaceWithData (block.getData(), block.getSize()));
+
+        auto arguments = renderAndSave (saved.getFile());
+        arguments.add ("--load-state=" + project.getFile().getFullPathName());
+        const auto loading = host (arguments);
+        ASSERT_EQ (loading.exitCode, 0) << describe (loading);
+        EXPECT_EQ (parameterLines (loading), parameterLines (fresh));
+        EXPECT_EQ (loading.linesStartingWith ("output").size(), 1);
+
+        const auto restoring = host ({ "--show-state", "--load-state=" + saved.getFile().getFullPathName() });
+        ASSERT_EQ (restoring.exitCode, 0) << describe (restoring);
+        EXPECT_EQ (parameterLines (restoring), parameterLines (fresh));
+        EXPECT_EQ (restoring.linesStartingWith ("state"), loading.linesStartingWith ("state"));
+    }
+}
+
+// The same blocks as preset files, which every new instance lists and
+// rewrites: each is left as it is, and the good files are still listed and
+// named, the Default loaded.
+TEST (Vst3HostileInput, PresetFilesAreSkippedAndLeftAsTheyAre)
+{
+    const auto folder = presetsFolder();
+    const auto first = host ({});
+    ASSERT_EQ (first.exitCode, 0) << describe (first);
+    ASSERT_TRUE (folder.getChildFile ("Default.K72Preset").existsAsFile());
+
+    const auto good = folder.getChildFile ("Good.K72Preset");
+    ASSERT_TRUE (good.replaceWithData (contentOf (folder.getChildFile ("Default.K72Preset")).getData(),
+                                       contentOf (folder.getChildFile ("Default.K72Preset")).getSize()));
+
+    const auto reproducers = reproducerStateBlocks();
+
+    for (size_t i = 0; i < reproducers.size(); ++i)
+        ASSERT_TRUE (folder.getChildFile ("Hostile" + juce::String (i) + ".K72Preset").replaceWithData (reproducers[i].bytes.getData(), reproducers[i].bytes.getSize()));
+
+    const juce::TemporaryFile saved { ".state" };
+    const auto run = host (renderAndSave (saved.getFile()));
+    ASSERT_EQ (run.exitCode, 0) << describe (run);
+    EXPECT_TRUE (run.contains (settingLine ("Default"))) << describe (run);
+    EXPECT_EQ (run.linesStartingWith ("output").size(), 1);
+
+    for (size_t i = 0; i < reproducers.size(); ++i)
+        EXPECT_EQ (contentOf (folder.getChildFile ("Hostile" + juce::String (i) + ".K72Preset")), reproducers[i].bytes) << reproducers[i].description;
+
+    // The good copy of the Default was renamed inside by the name pass.
+    const auto goodBlock = contentOf (good);
+    const auto goodXml = juce::AudioProcessor::getXmlFromBinary (goodBlock.getData(), static_cast<int> (goodBlock.getSize()));
+    ASSERT_NE (goodXml, nullptr);
+    ASSERT_NE (goodXml->getChildByAttribute ("id", "zr_k72_presetname"), nullptr);
+    EXPECT_EQ (goodXml->getChildByAttribute ("id", "zr_k72_presetname")->getStringAttribute ("value"), "Good");
+}
