@@ -1,5 +1,6 @@
 #include "dsp/K_531.h"
 
+#include "dsp/SineRun.h"
 #include "dsp/TwoLanes.h"
 
 #include <cmath>
@@ -387,13 +388,19 @@ void K_531::foldRun (const double* samples, const float* amounts, float* folded,
     }
 
     for (int i = 0; i < numSamples; ++i)
-        folded[i] = std::sin ((float) (amounts[i] * samples[i]));
+        folded[i] = (float) (amounts[i] * samples[i]);
+
+    SineRun::apply (folded, numSamples);
 
     for (int i = 0; i < numSamples; ++i)
-        folded[i] = std::sin (power (folded[i], 8) + folded[i] - foldOffset);
+        folded[i] = power (folded[i], 8) + folded[i] - foldOffset;
+
+    SineRun::apply (folded, numSamples);
 
     for (int i = 0; i < numSamples; ++i)
-        folded[i] = std::sin (power (folded[i], 4) + folded[i] - foldOffset);
+        folded[i] = power (folded[i], 4) + folded[i] - foldOffset;
+
+    SineRun::apply (folded, numSamples);
 
     for (int i = 0; i < numSamples; ++i)
         folded[i] = power (folded[i], 2) + folded[i] - foldOffset;
