@@ -3,6 +3,10 @@
 #include "dsp/SineRun.h"
 #include "dsp/TwoLanes.h"
 
+#if K72_TWO_LANES_SSE2 && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -341,6 +345,56 @@ void softClipPairs (double* samples, const float* amounts) noexcept
         _mm_storeu_pd (samples + 2 * k, _mm_add_pd (_mm_mul_pd (dryShare, x[k]), shaped));
     }
 }
+
+#if defined(__GNUC__)
+#define K72_SOFT_CLIP_AVX 1
+
+// Asked once when the module loads, so the audio thread never waits on a
+// guarded first use.
+const bool hasAvx = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx") != 0;
+}();
+
+// softClipPairs with four samples to a register where the processor has AVX:
+// the same operations on every lane.
+__attribute__ ((target ("avx"))) void softClipQuads (double* samples, const float* amounts) noexcept
+{
+    const auto one = _mm256_set1_pd (1.0);
+    const auto high = _mm256_set1_pd (thirdHigh);
+    const auto low = _mm256_set1_pd (thirdLow);
+    const auto oneAndHalf = _mm256_set1_pd (1.5);
+    const auto gain = _mm256_set1_pd ((double) softClipGain);
+
+    __m256d x[pairsAtOnce], amount[pairsAtOnce], y[pairsAtOnce];
+
+    for (int k = 0; k < pairsAtOnce; ++k)
+    {
+        x[k] = _mm256_loadu_pd (samples + 4 * k);
+        amount[k] = _mm256_cvtps_pd (_mm_loadu_ps (amounts + 4 * k));
+        const auto driven = _mm256_cvtps_pd (_mm256_cvtpd_ps (_mm256_mul_pd (amount[k], x[k])));
+        y[k] = _mm256_min_pd (one, _mm256_max_pd (_mm256_set1_pd (-1.0), driven));
+    }
+
+    for (int i = 0; i < 3; ++i)
+    {
+        for (int k = 0; k < pairsAtOnce; ++k)
+        {
+            const auto squared = _mm256_cvtps_pd (_mm256_cvtpd_ps (_mm256_mul_pd (y[k], y[k])));
+            const auto third = _mm256_add_pd (_mm256_mul_pd (squared, high), _mm256_mul_pd (squared, low));
+            y[k] = _mm256_cvtps_pd (_mm256_cvtpd_ps (_mm256_mul_pd (_mm256_sub_pd (one, third), _mm256_mul_pd (oneAndHalf, y[k]))));
+        }
+    }
+
+    for (int k = 0; k < pairsAtOnce; ++k)
+    {
+        const auto shaped = _mm256_cvtps_pd (_mm256_cvtpd_ps (_mm256_mul_pd (y[k], gain)));
+        const auto dryShare = _mm256_cvtps_pd (_mm256_cvtpd_ps (_mm256_sub_pd (one, amount[k])));
+        _mm256_storeu_pd (samples + 4 * k, _mm256_add_pd (_mm256_mul_pd (dryShare, x[k]), shaped));
+    }
+}
+#endif
 } // namespace
 #endif
 
@@ -364,6 +418,12 @@ void K_531::softClipRun (double* samples, const float* amounts, int numSamples, 
     }
 
     int i = 0;
+
+#if K72_SOFT_CLIP_AVX
+    if (hasAvx)
+        for (; i + 4 * pairsAtOnce <= numSamples; i += 4 * pairsAtOnce)
+            softClipQuads (samples + i, amounts + i);
+#endif
 
 #if K72_TWO_LANES_SSE2
     for (; i + 2 * pairsAtOnce <= numSamples; i += 2 * pairsAtOnce)
