@@ -347,7 +347,7 @@ void softClipPairs (double* samples, const float* amounts) noexcept
 }
 
 #if defined(__GNUC__)
-#define K72_SOFT_CLIP_AVX 1
+#define K72_K_531_AVX 1
 
 // Asked once when the module loads, so the audio thread never waits on a
 // guarded first use.
@@ -394,6 +394,31 @@ __attribute__ ((target ("avx"))) void softClipQuads (double* samples, const floa
         _mm256_storeu_pd (samples + 4 * k, _mm256_add_pd (_mm256_mul_pd (dryShare, x[k]), shaped));
     }
 }
+
+// mixFold four samples at a time: each float step done in double and rounded
+// to float, as in softClipQuads; a lane whose tracker value is not finite gets 0.
+__attribute__ ((target ("avx"))) int mixFoldQuads (double* samples, const float* amounts, const float* folded, const double* tracked,
+                                                   int numSamples) noexcept
+{
+    const auto one = _mm256_set1_pd (1.0);
+    const auto gain = _mm256_set1_pd ((double) sineFoldGain);
+    const auto infinity = _mm256_set1_pd (std::numeric_limits<double>::infinity());
+    const auto signBit = _mm256_set1_pd (-0.0);
+    int i = 0;
+
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        const auto t = _mm256_loadu_pd (tracked + i);
+        const auto finite = _mm256_cmp_pd (_mm256_andnot_pd (signBit, t), infinity, _CMP_LT_OQ);
+        const auto difference = _mm256_sub_pd (_mm256_cvtps_pd (_mm_loadu_ps (folded + i)), t);
+        const auto y = _mm256_and_pd (finite, _mm256_cvtps_pd (_mm256_cvtpd_ps (difference)));
+        const auto shaped = _mm256_cvtps_pd (_mm256_cvtpd_ps (_mm256_mul_pd (y, gain)));
+        const auto dryShare = _mm256_cvtps_pd (_mm256_cvtpd_ps (_mm256_sub_pd (one, _mm256_cvtps_pd (_mm_loadu_ps (amounts + i)))));
+        _mm256_storeu_pd (samples + i, _mm256_add_pd (_mm256_mul_pd (dryShare, _mm256_loadu_pd (samples + i)), shaped));
+    }
+
+    return i;
+}
 #endif
 } // namespace
 #endif
@@ -419,7 +444,7 @@ void K_531::softClipRun (double* samples, const float* amounts, int numSamples, 
 
     int i = 0;
 
-#if K72_SOFT_CLIP_AVX
+#if K72_K_531_AVX
     if (hasAvx)
         for (; i + 4 * pairsAtOnce <= numSamples; i += 4 * pairsAtOnce)
             softClipQuads (samples + i, amounts + i);
@@ -470,7 +495,14 @@ void K_531::foldRun (const double* samples, const float* amounts, float* folded,
 // tracker's value for it are known.
 void K_531::mixFold (double* samples, const float* amounts, const float* folded, const double* tracked, int numSamples) noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
+    int i = 0;
+
+#if K72_K_531_AVX
+    if (hasAvx)
+        i = mixFoldQuads (samples, amounts, folded, tracked, numSamples);
+#endif
+
+    for (; i < numSamples; ++i)
     {
         // A non-finite tracker value, after which the tracker starts afresh, gives 0, as in sineFoldCurve.
         const auto y = std::isfinite (tracked[i]) ? (float) (folded[i] - tracked[i]) : 0.0f;
