@@ -419,6 +419,27 @@ __attribute__ ((target ("avx"))) int mixFoldQuads (double* samples, const float*
 
     return i;
 }
+
+// Whether every sample is finite, four at a time.
+__attribute__ ((target ("avx"))) bool allFiniteQuads (const double* samples, int numSamples) noexcept
+{
+    const auto infinity = _mm256_set1_pd (std::numeric_limits<double>::infinity());
+    const auto signBit = _mm256_set1_pd (-0.0);
+    auto notFinite = _mm256_setzero_pd();
+    int i = 0;
+
+    for (; i + 4 <= numSamples; i += 4)
+        notFinite = _mm256_or_pd (notFinite, _mm256_cmp_pd (_mm256_andnot_pd (signBit, _mm256_loadu_pd (samples + i)), infinity, _CMP_NLT_UQ));
+
+    if (_mm256_movemask_pd (notFinite) != 0)
+        return false;
+
+    for (; i < numSamples; ++i)
+        if (! std::isfinite (samples[i]))
+            return false;
+
+    return true;
+}
 #endif
 } // namespace
 #endif
@@ -435,6 +456,11 @@ void K_531::softClipRun (double* samples, const float* amounts, int numSamples, 
     // sign, as it gets a zero of its own sign added).
     if (undriven)
     {
+#if K72_K_531_AVX
+        if (hasAvx && allFiniteQuads (samples, numSamples))
+            return;
+#endif
+
         for (int i = 0; i < numSamples; ++i)
             if (! std::isfinite (samples[i]))
                 samples[i] = softClipSample (samples[i], amounts[i]);
@@ -466,6 +492,14 @@ void K_531::foldRun (const double* samples, const float* amounts, float* folded,
 {
     if (undriven)
     {
+#if K72_K_531_AVX
+        if (hasAvx && allFiniteQuads (samples, numSamples))
+        {
+            std::fill (folded, folded + numSamples, silentFold);
+            return;
+        }
+#endif
+
         for (int i = 0; i < numSamples; ++i)
             folded[i] = std::isfinite (samples[i]) ? silentFold : fold ((float) (amounts[i] * samples[i]));
 
