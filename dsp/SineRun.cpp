@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #if defined(__GNUC__) && defined(__x86_64__) && defined(__GLIBC__)
 #define K72_SINE_RUN_FMA 1
@@ -100,9 +101,14 @@ __attribute__ ((target ("avx2,fma"))) void applyFourAtATime (float* values, int 
         values[i] = std::sin (values[i]);
 }
 
+// The only magnitudes between 2^-12 and 120 whose sine, rounded to float,
+// comes out differently when the same algorithm runs without fused steps.
+constexpr float fusedOnlyMagnitudes[] = { 0x1.ab6152p+5f, 0x1.46b80ep+6f, 0x1.46ba88p+6f, 0x1.52e6cp+6f, 0x1.9eb0a8p+6f, 0x1.d0f4aap+6f };
+
 // glibc picks its FMA sinf where the processor has FMA and AVX2; a different
-// library, or a different choice, shows on these probes, and then std::sin
-// does all the work. Asked once when the module loads.
+// library, or a different choice, shows on these probes (the values above
+// among them), and then std::sin does all the work. Asked once when the
+// module loads.
 bool fourAtATimeMatchesLibrary()
 {
     __builtin_cpu_init();
@@ -110,11 +116,18 @@ bool fourAtATimeMatchesLibrary()
     if (! __builtin_cpu_supports ("fma") || ! __builtin_cpu_supports ("avx2"))
         return false;
 
-    constexpr int numProbes = 4096;
+    constexpr int numSpread = 4096;
+    constexpr int numProbes = numSpread + 2 * (int) std::size (fusedOnlyMagnitudes);
     float probes[numProbes];
 
-    for (int i = 0; i < numProbes; ++i)
-        probes[i] = (i % 2 == 0 ? 2.0f : 130.0f) * ((float) i / numProbes - 0.5f) + 1.0e-4f * (float) (i % 7);
+    for (int i = 0; i < numSpread; ++i)
+        probes[i] = (i % 2 == 0 ? 2.0f : 130.0f) * ((float) i / numSpread - 0.5f) + 1.0e-4f * (float) (i % 7);
+
+    for (size_t i = 0; i < std::size (fusedOnlyMagnitudes); ++i)
+    {
+        probes[numSpread + 2 * i] = fusedOnlyMagnitudes[i];
+        probes[numSpread + 2 * i + 1] = -fusedOnlyMagnitudes[i];
+    }
 
     float sines[numProbes];
     std::memcpy (sines, probes, sizeof (probes));

@@ -58,7 +58,9 @@ std::vector<float> edgeValues()
 
     for (const auto magnitude : { 0.0f, std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::min(), 0x1.8p-12f,
                                   0x1.fffffep-12f, 0x1p-11f, 0x1.7ffffep-1f, 0.75f, 0.7853982f, 1.5707964f, 3.1415927f, 119.99999f,
-                                  120.0f, 1.0e6f, std::numeric_limits<float>::max(), inf })
+                                  120.0f, 1.0e6f, std::numeric_limits<float>::max(), inf,
+                                  // where the fused steps of glibc's algorithm change the rounded result
+                                  0x1.ab6152p+5f, 0x1.46b80ep+6f, 0x1.46ba88p+6f, 0x1.52e6cp+6f, 0x1.9eb0a8p+6f, 0x1.d0f4aap+6f })
         for (const auto sign : { 1.0f, -1.0f })
         {
             values.push_back (sign * magnitude);
