@@ -1,5 +1,6 @@
 #include "dsp/HalfBandOversampler.h"
 
+#include "dsp/ProcessorFeatures.h"
 #include "dsp/TwoLanes.h"
 
 namespace
@@ -7,14 +8,6 @@ namespace
 #if K72_TWO_LANES_SSE2 && defined(__GNUC__)
 #define K72_HALF_BAND_AVX 1
 #include <immintrin.h>
-
-// Asked once when the module loads, so the audio thread never waits on a
-// guarded first use.
-const bool hasAvx = []
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx") != 0;
-}();
 
 // The half-band sums sixteen outputs at a time, four to a register, where the
 // processor has AVX: the same operations in the same order on every lane (no
@@ -89,7 +82,7 @@ struct HalfBandKernel
         size_t i = 0;
 
 #if K72_HALF_BAND_AVX
-        if (hasAvx)
+        if (ProcessorFeatures::hasAvx)
             i = sumWithAvx (history, taps.data(), numTaps, span, sums, numOutputs);
 #endif
 

@@ -1,6 +1,12 @@
 #include "dsp/K_531.h"
 
+#include "dsp/ProcessorFeatures.h"
+#include "dsp/SineRun.h"
 #include "dsp/TwoLanes.h"
+
+#if K72_TWO_LANES_SSE2 && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include <cmath>
 #include <iterator>
@@ -277,21 +283,18 @@ void K_531::fillAmounts (float* amounts, int numSamples, int channel) noexcept
         amounts[i] = (float) ramp.getNextValue();
 }
 
-#if K72_TWO_LANES_SSE2
+#if K72_TWO_LANES_SSE2 && defined(__GNUC__)
+#define K72_K_531_AVX 1
+
 namespace
 {
-// Two samples at a time in double lanes. Each single-precision step of the
-// scalar curve is done in double and rounded to float: a double holds more
-// than twice float's digits plus two, so that rounding twice gives what one
-// float operation gives, for every input.
-__m128d toFloatPrecision (__m128d x) noexcept
+// Four samples at a time in double lanes where the processor has AVX. Each
+// single-precision step of the scalar curve is done in double and rounded to
+// float: a double holds more than twice float's digits plus two, so that
+// rounding twice gives what one float operation gives, for every input.
+__attribute__ ((target ("avx"))) inline __m256d toFloatPrecision (__m256d x) noexcept
 {
-    return _mm_cvtps_pd (_mm_cvtpd_ps (x));
-}
-
-__m128d loadAmounts (const float* amounts) noexcept
-{
-    return _mm_cvtps_pd (_mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (amounts))));
+    return _mm256_cvtps_pd (_mm256_cvtpd_ps (x));
 }
 
 // squared / 3 as squared * thirdHigh + squared * thirdLow: the first product
@@ -300,45 +303,90 @@ __m128d loadAmounts (const float* amounts) noexcept
 const double thirdHigh = (double) (1.0f / 3.0f);
 const double thirdLow = (1.0 - 3.0 * thirdHigh) / 3.0;
 
-// Several pairs side by side, step by step: each pair's steps wait on one
-// another, so interleaving independent pairs keeps the units busy.
-constexpr int pairsAtOnce = 4;
+// Several registers side by side, step by step: each one's steps wait on one
+// another, so interleaving independent ones keeps the units busy.
+constexpr int registersAtOnce = 4;
 
-void softClipPairs (double* samples, const float* amounts) noexcept
+__attribute__ ((target ("avx"))) void softClipQuads (double* samples, const float* amounts) noexcept
 {
-    const auto one = _mm_set1_pd (1.0);
-    const auto high = _mm_set1_pd (thirdHigh);
-    const auto low = _mm_set1_pd (thirdLow);
-    const auto oneAndHalf = _mm_set1_pd (1.5);
-    const auto gain = _mm_set1_pd ((double) softClipGain);
+    const auto one = _mm256_set1_pd (1.0);
+    const auto high = _mm256_set1_pd (thirdHigh);
+    const auto low = _mm256_set1_pd (thirdLow);
+    const auto oneAndHalf = _mm256_set1_pd (1.5);
+    const auto gain = _mm256_set1_pd ((double) softClipGain);
 
-    __m128d x[pairsAtOnce], amount[pairsAtOnce], y[pairsAtOnce];
+    __m256d x[registersAtOnce], amount[registersAtOnce], y[registersAtOnce];
 
     // max (-1, v) then min (1, v) keep jlimit's answer for NaN and for zeros of either sign.
-    for (int k = 0; k < pairsAtOnce; ++k)
+    for (int k = 0; k < registersAtOnce; ++k)
     {
-        x[k] = _mm_loadu_pd (samples + 2 * k);
-        amount[k] = loadAmounts (amounts + 2 * k);
-        const auto driven = toFloatPrecision (_mm_mul_pd (amount[k], x[k]));
-        y[k] = _mm_min_pd (one, _mm_max_pd (_mm_set1_pd (-1.0), driven));
+        x[k] = _mm256_loadu_pd (samples + 4 * k);
+        amount[k] = _mm256_cvtps_pd (_mm_loadu_ps (amounts + 4 * k));
+        const auto driven = toFloatPrecision (_mm256_mul_pd (amount[k], x[k]));
+        y[k] = _mm256_min_pd (one, _mm256_max_pd (_mm256_set1_pd (-1.0), driven));
     }
 
     for (int i = 0; i < 3; ++i)
     {
-        for (int k = 0; k < pairsAtOnce; ++k)
+        for (int k = 0; k < registersAtOnce; ++k)
         {
-            const auto squared = toFloatPrecision (_mm_mul_pd (y[k], y[k]));
-            const auto third = _mm_add_pd (_mm_mul_pd (squared, high), _mm_mul_pd (squared, low));
-            y[k] = toFloatPrecision (_mm_mul_pd (_mm_sub_pd (one, third), _mm_mul_pd (oneAndHalf, y[k])));
+            const auto squared = toFloatPrecision (_mm256_mul_pd (y[k], y[k]));
+            const auto third = _mm256_add_pd (_mm256_mul_pd (squared, high), _mm256_mul_pd (squared, low));
+            y[k] = toFloatPrecision (_mm256_mul_pd (_mm256_sub_pd (one, third), _mm256_mul_pd (oneAndHalf, y[k])));
         }
     }
 
-    for (int k = 0; k < pairsAtOnce; ++k)
+    for (int k = 0; k < registersAtOnce; ++k)
     {
-        const auto shaped = toFloatPrecision (_mm_mul_pd (y[k], gain));
-        const auto dryShare = toFloatPrecision (_mm_sub_pd (one, amount[k]));
-        _mm_storeu_pd (samples + 2 * k, _mm_add_pd (_mm_mul_pd (dryShare, x[k]), shaped));
+        const auto shaped = toFloatPrecision (_mm256_mul_pd (y[k], gain));
+        const auto dryShare = toFloatPrecision (_mm256_sub_pd (one, amount[k]));
+        _mm256_storeu_pd (samples + 4 * k, _mm256_add_pd (_mm256_mul_pd (dryShare, x[k]), shaped));
     }
+}
+
+// mixFold four samples at a time, each float step as in softClipQuads; a lane whose tracker value is not finite gets 0.
+__attribute__ ((target ("avx"))) int mixFoldQuads (double* samples, const float* amounts, const float* folded, const double* tracked,
+                                                   int numSamples) noexcept
+{
+    const auto one = _mm256_set1_pd (1.0);
+    const auto gain = _mm256_set1_pd ((double) sineFoldGain);
+    const auto infinity = _mm256_set1_pd (std::numeric_limits<double>::infinity());
+    const auto signBit = _mm256_set1_pd (-0.0);
+    int i = 0;
+
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        const auto t = _mm256_loadu_pd (tracked + i);
+        const auto finite = _mm256_cmp_pd (_mm256_andnot_pd (signBit, t), infinity, _CMP_LT_OQ);
+        const auto difference = _mm256_sub_pd (_mm256_cvtps_pd (_mm_loadu_ps (folded + i)), t);
+        const auto y = _mm256_and_pd (finite, toFloatPrecision (difference));
+        const auto shaped = toFloatPrecision (_mm256_mul_pd (y, gain));
+        const auto dryShare = toFloatPrecision (_mm256_sub_pd (one, _mm256_cvtps_pd (_mm_loadu_ps (amounts + i))));
+        _mm256_storeu_pd (samples + i, _mm256_add_pd (_mm256_mul_pd (dryShare, _mm256_loadu_pd (samples + i)), shaped));
+    }
+
+    return i;
+}
+
+// Whether every sample is finite, four at a time.
+__attribute__ ((target ("avx"))) bool allFiniteQuads (const double* samples, int numSamples) noexcept
+{
+    const auto infinity = _mm256_set1_pd (std::numeric_limits<double>::infinity());
+    const auto signBit = _mm256_set1_pd (-0.0);
+    auto notFinite = _mm256_setzero_pd();
+    int i = 0;
+
+    for (; i + 4 <= numSamples; i += 4)
+        notFinite = _mm256_or_pd (notFinite, _mm256_cmp_pd (_mm256_andnot_pd (signBit, _mm256_loadu_pd (samples + i)), infinity, _CMP_NLT_UQ));
+
+    if (_mm256_movemask_pd (notFinite) != 0)
+        return false;
+
+    for (; i < numSamples; ++i)
+        if (! std::isfinite (samples[i]))
+            return false;
+
+    return true;
 }
 } // namespace
 #endif
@@ -355,6 +403,11 @@ void K_531::softClipRun (double* samples, const float* amounts, int numSamples, 
     // sign, as it gets a zero of its own sign added).
     if (undriven)
     {
+#if K72_K_531_AVX
+        if (ProcessorFeatures::hasAvx && allFiniteQuads (samples, numSamples))
+            return;
+#endif
+
         for (int i = 0; i < numSamples; ++i)
             if (! std::isfinite (samples[i]))
                 samples[i] = softClipSample (samples[i], amounts[i]);
@@ -364,9 +417,10 @@ void K_531::softClipRun (double* samples, const float* amounts, int numSamples, 
 
     int i = 0;
 
-#if K72_TWO_LANES_SSE2
-    for (; i + 2 * pairsAtOnce <= numSamples; i += 2 * pairsAtOnce)
-        softClipPairs (samples + i, amounts + i);
+#if K72_K_531_AVX
+    if (ProcessorFeatures::hasAvx)
+        for (; i + 4 * registersAtOnce <= numSamples; i += 4 * registersAtOnce)
+            softClipQuads (samples + i, amounts + i);
 #endif
 
     for (; i < numSamples; ++i)
@@ -380,6 +434,14 @@ void K_531::foldRun (const double* samples, const float* amounts, float* folded,
 {
     if (undriven)
     {
+#if K72_K_531_AVX
+        if (ProcessorFeatures::hasAvx && allFiniteQuads (samples, numSamples))
+        {
+            std::fill (folded, folded + numSamples, silentFold);
+            return;
+        }
+#endif
+
         for (int i = 0; i < numSamples; ++i)
             folded[i] = std::isfinite (samples[i]) ? silentFold : fold ((float) (amounts[i] * samples[i]));
 
@@ -387,13 +449,19 @@ void K_531::foldRun (const double* samples, const float* amounts, float* folded,
     }
 
     for (int i = 0; i < numSamples; ++i)
-        folded[i] = std::sin ((float) (amounts[i] * samples[i]));
+        folded[i] = (float) (amounts[i] * samples[i]);
+
+    SineRun::apply (folded, numSamples);
 
     for (int i = 0; i < numSamples; ++i)
-        folded[i] = std::sin (power (folded[i], 8) + folded[i] - foldOffset);
+        folded[i] = power (folded[i], 8) + folded[i] - foldOffset;
+
+    SineRun::apply (folded, numSamples);
 
     for (int i = 0; i < numSamples; ++i)
-        folded[i] = std::sin (power (folded[i], 4) + folded[i] - foldOffset);
+        folded[i] = power (folded[i], 4) + folded[i] - foldOffset;
+
+    SineRun::apply (folded, numSamples);
 
     for (int i = 0; i < numSamples; ++i)
         folded[i] = power (folded[i], 2) + folded[i] - foldOffset;
@@ -403,7 +471,14 @@ void K_531::foldRun (const double* samples, const float* amounts, float* folded,
 // tracker's value for it are known.
 void K_531::mixFold (double* samples, const float* amounts, const float* folded, const double* tracked, int numSamples) noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
+    int i = 0;
+
+#if K72_K_531_AVX
+    if (ProcessorFeatures::hasAvx)
+        i = mixFoldQuads (samples, amounts, folded, tracked, numSamples);
+#endif
+
+    for (; i < numSamples; ++i)
     {
         // A non-finite tracker value, after which the tracker starts afresh, gives 0, as in sineFoldCurve.
         const auto y = std::isfinite (tracked[i]) ? (float) (folded[i] - tracked[i]) : 0.0f;

@@ -1,5 +1,7 @@
 #include "dsp/SecondOrderIIRFilter.h"
 
+#include "dsp/TwoLanes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -54,7 +56,41 @@ void SecondOrderIIRFilter::process (juce::AudioBuffer<double>& buffer) noexcept
     const auto [b0, b1, b2, a1, a2] = coefficients;
     const auto channels = std::min (numChannels, buffer.getNumChannels());
 
-    for (int channel = 0; channel < channels; ++channel)
+    int channel = 0;
+
+#if K72_TWO_LANES_SSE2
+    // Two channels side by side, each lane with the operations below.
+    for (; channel + 1 < channels; channel += 2)
+    {
+        auto* left = buffer.getWritePointer (channel);
+        auto* right = buffer.getWritePointer (channel + 1);
+        const auto pb0 = _mm_set1_pd (b0), pb1 = _mm_set1_pd (b1), pb2 = _mm_set1_pd (b2);
+        const auto pa1 = _mm_set1_pd (a1), pa2 = _mm_set1_pd (a2);
+        const auto threshold = _mm_set1_pd (flushThreshold);
+        const auto signBit = _mm_set1_pd (-0.0);
+        auto s1 = _mm_set_pd (state1[(size_t) channel + 1], state1[(size_t) channel]);
+        auto s2 = _mm_set_pd (state2[(size_t) channel + 1], state2[(size_t) channel]);
+
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
+            const auto x = _mm_set_pd (right[i], left[i]);
+            const auto w = _mm_sub_pd (_mm_sub_pd (x, _mm_mul_pd (pa1, s1)), _mm_mul_pd (pa2, s2));
+            const auto y = _mm_add_pd (_mm_add_pd (_mm_mul_pd (pb0, w), _mm_mul_pd (pb1, s1)), _mm_mul_pd (pb2, s2));
+            const auto flushed = _mm_andnot_pd (_mm_cmple_pd (_mm_andnot_pd (signBit, y), threshold), y);
+            _mm_storel_pd (left + i, flushed);
+            _mm_storeh_pd (right + i, flushed);
+            s2 = s1;
+            s1 = w;
+        }
+
+        state1[(size_t) channel] = _mm_cvtsd_f64 (s1);
+        state1[(size_t) channel + 1] = _mm_cvtsd_f64 (_mm_unpackhi_pd (s1, s1));
+        state2[(size_t) channel] = _mm_cvtsd_f64 (s2);
+        state2[(size_t) channel + 1] = _mm_cvtsd_f64 (_mm_unpackhi_pd (s2, s2));
+    }
+#endif
+
+    for (; channel < channels; ++channel)
     {
         auto* samples = buffer.getWritePointer (channel);
         auto s1 = state1[(size_t) channel];

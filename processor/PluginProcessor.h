@@ -266,8 +266,16 @@ private:
     // Metering.
     void measureInput (const juce::AudioBuffer<double>& buffer);
     void measureOutput (const juce::AudioBuffer<double>& buffer);
-    void updateHeldLevel (LevelRecord& record, const juce::AudioBuffer<double>& buffer, int channel, Globals::LevelType type);
-    void updateFastLevel (LevelRecord& record, const juce::AudioBuffer<double>& buffer, int channel);
+    // A block's RMS and peak for its first two channels, each measured once
+    // for all the meters that show it.
+    struct BlockLevels
+    {
+        std::array<double, 2> rms {}, peak {};
+        int numChannels = 0;
+    };
+    static BlockLevels measureLevels (const juce::AudioBuffer<double>& buffer);
+    void updateHeldLevel (LevelRecord& record, const BlockLevels& levels, int channel, Globals::LevelType type);
+    void updateFastLevel (LevelRecord& record, const BlockLevels& levels, int channel);
     void resetLevelSmoothers();
     void prepareHoldTimers();
     void advanceLevelRecords();

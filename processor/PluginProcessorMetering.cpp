@@ -24,17 +24,27 @@ constexpr float gainReductionRangeDb = 35.0f;
 const juce::NormalisableRange<float> gainReductionDisplayRange { 0.0f, 1.0f, 0.00001f, 0.43f };
 } // namespace
 
-void PluginProcessor::updateHeldLevel (LevelRecord& record, const juce::AudioBuffer<double>& buffer, int channel, Globals::LevelType type)
+PluginProcessor::BlockLevels PluginProcessor::measureLevels (const juce::AudioBuffer<double>& buffer)
+{
+    BlockLevels levels;
+    levels.numChannels = std::min (buffer.getNumChannels(), (int) levels.rms.size());
+
+    for (int channel = 0; channel < levels.numChannels; ++channel)
+    {
+        levels.rms[(size_t) channel] = buffer.getRMSLevel (channel, 0, buffer.getNumSamples());
+        levels.peak[(size_t) channel] = buffer.getMagnitude (channel, 0, buffer.getNumSamples());
+    }
+
+    return levels;
+}
+
+void PluginProcessor::updateHeldLevel (LevelRecord& record, const BlockLevels& levels, int channel, Globals::LevelType type)
 {
     double level = levelFloorDb;
 
     // A host block may carry fewer channels than the bus it was prepared for.
-    if (channel < numChannels && channel < buffer.getNumChannels())
-    {
-        const auto gain = type == Globals::peak ? buffer.getMagnitude (channel, 0, buffer.getNumSamples())
-                                                : buffer.getRMSLevel (channel, 0, buffer.getNumSamples());
-        level = toDecibels (gain);
-    }
+    if (channel < numChannels && channel < levels.numChannels)
+        level = toDecibels (type == Globals::peak ? levels.peak[(size_t) channel] : levels.rms[(size_t) channel]);
 
     auto& holdReleased = channel == 0 ? holdReleasedLeft : holdReleasedRight;
 
@@ -50,11 +60,10 @@ void PluginProcessor::updateHeldLevel (LevelRecord& record, const juce::AudioBuf
     }
 }
 
-void PluginProcessor::updateFastLevel (LevelRecord& record, const juce::AudioBuffer<double>& buffer, int channel)
+void PluginProcessor::updateFastLevel (LevelRecord& record, const BlockLevels& levels, int channel)
 {
-    const double level = channel < getTotalNumInputChannels() && channel < buffer.getNumChannels()
-                             ? toDecibels (buffer.getRMSLevel (channel, 0, buffer.getNumSamples()))
-                             : silenceDb;
+    const double level = channel < getTotalNumInputChannels() && channel < levels.numChannels ? toDecibels (levels.rms[(size_t) channel])
+                                                                                              : silenceDb;
 
     if (record.getCurrentValue() > level)
         record.fallTowards (level);
@@ -64,28 +73,30 @@ void PluginProcessor::updateFastLevel (LevelRecord& record, const juce::AudioBuf
 
 void PluginProcessor::measureInput (const juce::AudioBuffer<double>& buffer)
 {
-    updateHeldLevel (inputRmsLeft, buffer, 0, Globals::rms);
+    const auto levels = measureLevels (buffer);
+    updateHeldLevel (inputRmsLeft, levels, 0, Globals::rms);
     if (numChannels > 1)
-        updateHeldLevel (inputRmsRight, buffer, 1, Globals::rms);
-    updateHeldLevel (inputPeakLeft, buffer, 0, Globals::peak);
+        updateHeldLevel (inputRmsRight, levels, 1, Globals::rms);
+    updateHeldLevel (inputPeakLeft, levels, 0, Globals::peak);
     if (numChannels > 1)
-        updateHeldLevel (inputPeakRight, buffer, 1, Globals::peak);
-    updateFastLevel (inputFastLeft, buffer, 0);
+        updateHeldLevel (inputPeakRight, levels, 1, Globals::peak);
+    updateFastLevel (inputFastLeft, levels, 0);
     if (numChannels == 2)
-        updateFastLevel (inputFastRight, buffer, 1);
+        updateFastLevel (inputFastRight, levels, 1);
 }
 
 void PluginProcessor::measureOutput (const juce::AudioBuffer<double>& buffer)
 {
-    updateFastLevel (outputFastLeft, buffer, 0);
+    const auto levels = measureLevels (buffer);
+    updateFastLevel (outputFastLeft, levels, 0);
     if (numChannels == 2)
-        updateFastLevel (outputFastRight, buffer, 1);
-    updateHeldLevel (outputRmsLeft, buffer, 0, Globals::rms);
+        updateFastLevel (outputFastRight, levels, 1);
+    updateHeldLevel (outputRmsLeft, levels, 0, Globals::rms);
     if (numChannels > 1)
-        updateHeldLevel (outputRmsRight, buffer, 1, Globals::rms);
-    updateHeldLevel (outputPeakLeft, buffer, 0, Globals::peak);
+        updateHeldLevel (outputRmsRight, levels, 1, Globals::rms);
+    updateHeldLevel (outputPeakLeft, levels, 0, Globals::peak);
     if (numChannels > 1)
-        updateHeldLevel (outputPeakRight, buffer, 1, Globals::peak);
+        updateHeldLevel (outputPeakRight, levels, 1, Globals::peak);
 }
 
 std::array<LevelRecord*, 12> PluginProcessor::levelRecords()
