@@ -4,6 +4,7 @@
 #include "processor/StateBlockGate.h"
 #include "unit/editor/EditorTestSupport.h"
 #include "unit/processor/ProcessorTestSupport.h"
+#include "unit/processor/TemporaryDocumentsFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,9 @@ protected:
         return values;
     }
 
+    // Set Default Size rewrites the Default preset, which every later processor
+    // of this test process would otherwise start from.
+    TemporaryDocumentsFolder documents;
     std::unique_ptr<PluginProcessor> processor = ProcessorTestSupport::makeProcessor();
 };
 
