@@ -38,17 +38,6 @@ juce::StringArray normalisedSettings (const Mode& mode)
              juce::String ("--set=zr_k72_clipper_btn=") + mode.clipSwitch,
              "--set=zr_k72_gainin_sldr=0.8" };
 }
-
-double rmsFrom (const juce::AudioBuffer<float>& audio, int from)
-{
-    double sum = 0.0;
-
-    for (int channel = 0; channel < audio.getNumChannels(); ++channel)
-        for (int i = from; i < audio.getNumSamples(); ++i)
-            sum += juce::square (static_cast<double> (audio.getSample (channel, i)));
-
-    return std::sqrt (sum / (audio.getNumChannels() * (audio.getNumSamples() - from)));
-}
 } // namespace
 
 // "output peak P dBFS rms R dBFS": P and R.
