@@ -1,5 +1,7 @@
 #include "editor/GridMeter.h"
 
+#include "editor/Filmstrip.h"
+
 #include <BinaryData.h>
 
 #include <cmath>
@@ -26,21 +28,9 @@ int frameFor (float db, int frameCount)
     return static_cast<int> (std::lround ((db - floorDb) / rangeDb * static_cast<float> (frameCount - 1)));
 }
 
-juce::Array<juce::Image> cutFrames (const juce::Image& strip, int count, int height, int width)
-{
-    juce::Array<juce::Image> frames;
-
-    if (strip.isValid() && height > 0)
-        for (int i = 0; i < count; ++i)
-            frames.add (strip.getClippedImage ({ 0, i * height, width, height }));
-
-    return frames;
-}
-
 void drawFrame (juce::Graphics& g, const juce::Array<juce::Image>& frames, int index, juce::Rectangle<float> area)
 {
-    if (juce::isPositiveAndBelow (index, frames.size()))
-        g.drawImage (frames.getReference (index), area, juce::RectanglePlacement::stretchToFit);
+    g.drawImage (LAFs::frameOrNull (frames, index), area, juce::RectanglePlacement::stretchToFit);
 }
 } // namespace
 
@@ -52,13 +42,9 @@ GridMeter::GridMeter (MeterValueSource levelSourceToUse, MeterValueSource peakSo
 {
     displayedLevel.reset (fallRate, fallSeconds);
 
-    const auto levelStrip = juce::ImageCache::getFromMemory (BinaryData::MTR_level_strip_png, BinaryData::MTR_level_strip_pngSize);
-    const auto peakStrip = juce::ImageCache::getFromMemory (BinaryData::MTR_peak_strip_png, BinaryData::MTR_peak_strip_pngSize);
-
-    // Both strips are cut with the level strip's frame size.
-    const auto height = levelStrip.getHeight() / static_cast<int> (frameCount);
-    levelFrames = cutFrames (levelStrip, levelFrameCount, height, levelStrip.getWidth());
-    peakFrames = cutFrames (peakStrip, peakFrameCount, height, levelStrip.getWidth());
+    // The peak strip holds half as many frames of the level strip's size.
+    levelFrames = LAFs::cutFilmstrip (LAFs::loadPicture ({ BinaryData::MTR_level_strip_png, BinaryData::MTR_level_strip_pngSize }), levelFrameCount);
+    peakFrames = LAFs::cutFilmstrip (LAFs::loadPicture ({ BinaryData::MTR_peak_strip_png, BinaryData::MTR_peak_strip_pngSize }), peakFrameCount);
 
     startTimer (fallTimer, fallTimerMilliseconds);
 }

@@ -36,7 +36,6 @@ private:
     juce::Array<juce::Image> levelFrames;
     juce::Array<juce::Image> peakFrames;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> displayedLevel { -60.0f };
-    float frameCount { 80.0f };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GridMeter)
 };

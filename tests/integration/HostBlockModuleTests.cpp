@@ -3,6 +3,7 @@
 
 #include "ToolRun.h"
 #include "tools/common/AudioFiles.h"
+#include "unit/support/AudioChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -36,27 +37,6 @@ juce::StringArray normalisedSettings (const Mode& mode)
              juce::String ("--set=zr_k72_ostype_btn=") + mode.osType,
              juce::String ("--set=zr_k72_clipper_btn=") + mode.clipSwitch,
              "--set=zr_k72_gainin_sldr=0.8" };
-}
-
-bool allFinite (const juce::AudioBuffer<float>& audio)
-{
-    for (int channel = 0; channel < audio.getNumChannels(); ++channel)
-        for (int i = 0; i < audio.getNumSamples(); ++i)
-            if (! std::isfinite (audio.getSample (channel, i)))
-                return false;
-
-    return true;
-}
-
-double rmsFrom (const juce::AudioBuffer<float>& audio, int from)
-{
-    double sum = 0.0;
-
-    for (int channel = 0; channel < audio.getNumChannels(); ++channel)
-        for (int i = from; i < audio.getNumSamples(); ++i)
-            sum += juce::square (static_cast<double> (audio.getSample (channel, i)));
-
-    return std::sqrt (sum / (audio.getNumChannels() * (audio.getNumSamples() - from)));
 }
 } // namespace
 

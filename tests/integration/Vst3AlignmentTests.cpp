@@ -4,6 +4,7 @@
 
 #include "ToolRun.h"
 #include "tools/common/AudioFiles.h"
+#include "unit/support/AudioChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -63,14 +64,7 @@ double measuredDelay (const juce::AudioBuffer<float>& input, const juce::AudioBu
 // The RMS of the second half of a render, once every glide has ended.
 double settledRmsDb (const juce::AudioBuffer<float>& audio)
 {
-    const auto from = audio.getNumSamples() / 2;
-    double sum = 0.0;
-
-    for (int channel = 0; channel < audio.getNumChannels(); ++channel)
-        for (int i = from; i < audio.getNumSamples(); ++i)
-            sum += juce::square (static_cast<double> (audio.getSample (channel, i)));
-
-    return juce::Decibels::gainToDecibels (std::sqrt (sum / (audio.getNumChannels() * (audio.getNumSamples() - from))), -200.0);
+    return juce::Decibels::gainToDecibels (rmsFrom (audio, audio.getNumSamples() / 2), -200.0);
 }
 } // namespace
 

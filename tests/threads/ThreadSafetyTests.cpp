@@ -4,6 +4,7 @@
 // unsynchronised access fails the run.
 
 #include "processor/PluginProcessor.h"
+#include "unit/support/AudioChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +15,6 @@ namespace
 {
 constexpr int blockSize = 256;
 constexpr int blocksToProcess = 300;
-
-bool allFinite (const juce::AudioBuffer<double>& buffer)
-{
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (! std::isfinite (buffer.getSample (channel, i)))
-                return false;
-    return true;
-}
 } // namespace
 
 TEST (ThreadSafety, ParametersStatesAndMetersChangeWhileAudioRuns)

@@ -3,6 +3,7 @@
 #include "unit/editor/EditorTestSupport.h"
 #include "unit/processor/ProcessorTestSupport.h"
 #include "unit/processor/TemporaryDocumentsFolder.h"
+#include "unit/support/HostileStateBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -510,16 +511,6 @@ struct BadFileCase
     bool keepsItsBytes;
 };
 
-juce::MemoryBlock rawBlock (const juce::String& text)
-{
-    juce::MemoryOutputStream out;
-    out.writeInt (0x21324356);
-    out.writeInt (static_cast<int> (text.getNumBytesAsUTF8()));
-    out << text;
-    out.writeByte (0);
-    return out.getMemoryBlock();
-}
-
 class PresetBarBadFiles : public PresetBarTest,
                           public testing::WithParamInterface<BadFileCase>
 {
@@ -570,16 +561,16 @@ INSTANTIATE_TEST_SUITE_P (Files, PresetBarBadFiles,
                                                          { return juce::MemoryBlock ("garbage bytes", 13); },
                                                          true },
                                            BadFileCase { "nested far deeper than any state", []
-                                                         { return rawBlock ("<K72>" + juce::String::repeatedString ("<a>", 100000) + "</K72>"); },
+                                                         { return stateBlockAround ("<K72>" + juce::String::repeatedString ("<a>", 100000) + "</K72>"); },
                                                          true },
                                            BadFileCase { "a document type declaration", []
-                                                         { return rawBlock ("<!DOCTYPE K72 [<!ENTITY e \"x\">]><K72>&e;</K72>"); },
+                                                         { return stateBlockAround ("<!DOCTYPE K72 [<!ENTITY e \"x\">]><K72>&e;</K72>"); },
                                                          true },
                                            BadFileCase { "another root", []
-                                                         { return rawBlock ("<Other><PARAM id=\"zr_k72_gainin_sldr\" value=\"20\"/></Other>"); },
+                                                         { return stateBlockAround ("<Other><PARAM id=\"zr_k72_gainin_sldr\" value=\"20\"/></Other>"); },
                                                          false },
                                            BadFileCase { "a parameter that is not a number", []
-                                                         { return rawBlock ("<K72><PARAM id=\"zr_k72_gainin_sldr\" value=\"nan\"/></K72>"); },
+                                                         { return stateBlockAround ("<K72><PARAM id=\"zr_k72_gainin_sldr\" value=\"nan\"/></K72>"); },
                                                          false },
                                            BadFileCase { "far larger than any preset", []
                                                          { return juce::MemoryBlock (2 << 20, true); },

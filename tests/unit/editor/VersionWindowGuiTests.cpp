@@ -73,11 +73,7 @@ TEST_F (AboutOverlay, PaintsLogoAndTextOnADarkPanel)
 {
     processor->updateHostInfo();
     overlay.setSize (500, 250);
-    juce::Image picture (juce::Image::ARGB, 500, 250, true);
-    {
-        juce::Graphics g (picture);
-        overlay.paintEntireComponent (g, false);
-    }
+    const auto picture = EditorTestSupport::paint (overlay);
 
     // The panel's corner stays transparent; inside it is dark and translucent.
     EXPECT_EQ (picture.getPixelAt (0, 0).getAlpha(), 0);

@@ -2,6 +2,7 @@
 // signal should hold.
 
 #include "unit/processor/ProcessorRig.h"
+#include "unit/support/AudioChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -174,16 +175,6 @@ juce::AudioBuffer<double> withBurst (const juce::AudioBuffer<double>& audio, int
             result.setSample (channel, i, value);
 
     return result;
-}
-
-bool allFinite (const juce::AudioBuffer<double>& audio)
-{
-    for (int channel = 0; channel < audio.getNumChannels(); ++channel)
-        for (int i = 0; i < audio.getNumSamples(); ++i)
-            if (! std::isfinite (audio.getSample (channel, i)))
-                return false;
-
-    return true;
 }
 
 std::unique_ptr<ProcessorRig> makeDrivenRig (const Mode& mode)

@@ -49,17 +49,11 @@ juce::MemoryBlock encode (const juce::String& xmlText)
     return encode (*juce::parseXML (xmlText));
 }
 
-// A block laid out by hand: the state-block magic and length around any text,
-// followed by whatever bytes a damaged file might carry.
-juce::MemoryBlock rawBlock (const juce::String& text, const juce::String& trailing = {})
+// A state block followed by whatever bytes a damaged file might carry.
+juce::MemoryBlock withTrailingBytes (juce::MemoryBlock block, const juce::String& trailing)
 {
-    juce::MemoryOutputStream out;
-    out.writeInt (0x21324356);
-    out.writeInt (static_cast<int> (text.getNumBytesAsUTF8()));
-    out << text;
-    out.writeByte (0);
-    out << trailing;
-    return out.getMemoryBlock();
+    block.append (trailing.toRawUTF8(), trailing.getNumBytesAsUTF8());
+    return block;
 }
 
 std::unique_ptr<juce::XmlElement> decodeFile (const juce::File& file)
@@ -331,10 +325,10 @@ std::vector<BadFile> badFiles()
         { "Empty.K72Preset", {}, false, false },
         { "OtherMagic.K72Preset", otherMagic, true, false },
         { "Truncated.K72Preset", truncated, true, false },
-        { "Deep.K72Preset", rawBlock (nestedElements (100000)), true, false },
-        { "DocumentType.K72Preset", rawBlock ("<!DOCTYPE K72 [<!ENTITY n \"x\">]><K72><EXTRA id=\"zr_k72_presetname\" value=\"&n;\"/></K72>"), true, false },
-        { "Huge.K72Preset", rawBlock ("<K72/>", juce::String::repeatedString (" ", 2 << 20)), false, false },
-        { "OtherRoot.K72Preset", rawBlock (otherRoot, "trailing bytes"), true, true },
+        { "Deep.K72Preset", stateBlockAround (nestedElements (100000)), true, false },
+        { "DocumentType.K72Preset", stateBlockAround ("<!DOCTYPE K72 [<!ENTITY n \"x\">]><K72><EXTRA id=\"zr_k72_presetname\" value=\"&n;\"/></K72>"), true, false },
+        { "Huge.K72Preset", withTrailingBytes (stateBlockAround ("<K72/>"), juce::String::repeatedString (" ", 2 << 20)), false, false },
+        { "OtherRoot.K72Preset", withTrailingBytes (stateBlockAround (otherRoot), "trailing bytes"), true, true },
         { "NotANumber.K72Preset", encode ("<K72><PARAM id=\"zr_k72_mix_sldr\" value=\"nan\"/></K72>"), true, true },
     };
 }

@@ -12,13 +12,6 @@ namespace
 {
 bool passes (const juce::MemoryBlock& block) { return passesStateBlockGate (block.getData(), block.getSize()); }
 
-juce::MemoryBlock withLengthField (juce::MemoryBlock block, juce::uint32 length)
-{
-    const auto littleEndian = juce::ByteOrder::swapIfBigEndian (length);
-    block.copyFrom (&littleEndian, 4, sizeof (littleEndian));
-    return block;
-}
-
 // A block of exactly the given size: a root padded with white space.
 juce::MemoryBlock blockOfSize (size_t size)
 {

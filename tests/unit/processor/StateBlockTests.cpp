@@ -1,4 +1,5 @@
 #include "ProcessorTestSupport.h"
+#include "unit/support/HostileStateBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -62,13 +63,6 @@ juce::uint32 lengthField (const juce::MemoryBlock& block)
 juce::String textOf (const juce::MemoryBlock& block)
 {
     return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, static_cast<int> (lengthField (block)));
-}
-
-juce::MemoryBlock withLengthField (juce::MemoryBlock block, juce::uint32 length)
-{
-    const auto littleEndian = juce::ByteOrder::swapIfBigEndian (length);
-    block.copyFrom (&littleEndian, 4, sizeof (littleEndian));
-    return block;
 }
 
 // A processor whose state differs from a fresh one in parameters and settings,

@@ -57,6 +57,13 @@ juce::MemoryBlock stateBlockAround (const juce::String& text)
     return stateBlockAround (juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()));
 }
 
+juce::MemoryBlock withLengthField (juce::MemoryBlock block, juce::uint32 length)
+{
+    const auto littleEndian = juce::ByteOrder::swapIfBigEndian (length);
+    block.copyFrom (&littleEndian, 4, sizeof (littleEndian));
+    return block;
+}
+
 juce::String nestedElements (int depth)
 {
     return "<K72>" + juce::String::repeatedString ("<a>", depth - 1) + juce::String::repeatedString ("</a>", depth - 1) + "</K72>";

@@ -23,5 +23,8 @@ std::vector<HostileStateBlock> hostileStateBlocks();
 juce::MemoryBlock stateBlockAround (const juce::MemoryBlock& text);
 juce::MemoryBlock stateBlockAround (const juce::String& text);
 
+// The block with its length field overwritten, the rest left as it was.
+juce::MemoryBlock withLengthField (juce::MemoryBlock block, juce::uint32 length);
+
 // A root that holds `depth` levels of nested elements.
 juce::String nestedElements (int depth);
