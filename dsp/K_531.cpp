@@ -305,7 +305,7 @@ const double thirdLow = (1.0 - 3.0 * thirdHigh) / 3.0;
 
 // Several registers side by side, step by step: each one's steps wait on one
 // another, so interleaving independent ones keeps the units busy.
-constexpr int registersAtOnce = 4;
+constexpr int registersAtOnce = 8;
 
 __attribute__ ((target ("avx"))) void softClipQuads (double* samples, const float* amounts) noexcept
 {

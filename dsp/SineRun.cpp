@@ -25,18 +25,6 @@ constexpr double s1 = -0x1.555545995a603p-3, s2 = 0x1.1107605230bc4p-7, s3 = -0x
 constexpr int tinyTop = 0x397; // at or below: sin x is x
 constexpr int fastTop = 0x42e; // above: glibc's slow reduction, or NaN
 
-// All ones in the double lanes whose quadrant has the given bit set.
-__attribute__ ((target ("avx2,fma"))) inline __m256d quadrantMask (__m128i n, int bit) noexcept
-{
-    const auto set = _mm_cmpeq_epi32 (_mm_and_si128 (n, _mm_set1_epi32 (bit)), _mm_set1_epi32 (bit));
-    return _mm256_castsi256_pd (_mm256_cvtepi32_epi64 (set));
-}
-
-__attribute__ ((target ("avx2,fma"))) inline __m256d withSign (__m256d negate, double c) noexcept
-{
-    return _mm256_xor_pd (_mm256_set1_pd (c), negate);
-}
-
 __attribute__ ((target ("avx2,fma"))) __m128 sineOfFour (__m128 y, int& slowLanes) noexcept
 {
     const auto bits = _mm_castps_si128 (y);
@@ -50,28 +38,32 @@ __attribute__ ((target ("avx2,fma"))) __m128 sineOfFour (__m128 y, int& slowLane
     const auto r = _mm256_fnmadd_pd (_mm256_cvtepi32_pd (n), _mm256_set1_pd (halfPi), x);
     const auto r2 = _mm256_mul_pd (r, r);
 
-    const auto upperHalf = quadrantMask (n, 2);
-    const auto oddQuadrant = quadrantMask (n, 1);
-    // Multiplying by -1, as glibc's sign table and its second coefficient table do.
-    const auto negate = _mm256_and_pd (upperHalf, _mm256_set1_pd (-0.0));
+    // The quadrant's bit 0 picks the cosine, its bit 1 the negation, each
+    // moved to the sign bit of its lane.
+    const auto quadrant = _mm256_cvtepi32_epi64 (n);
+    const auto oddQuadrant = _mm256_castsi256_pd (_mm256_slli_epi64 (quadrant, 63));
+    const auto negate = _mm256_and_pd (_mm256_castsi256_pd (_mm256_slli_epi64 (quadrant, 62)), _mm256_set1_pd (-0.0));
 
-    // sin: r + r^3 s1 + r^7 (s2 + r^2 s3), with r taking the quadrant's sign.
-    const auto rs = _mm256_xor_pd (r, negate);
-    const auto r3 = _mm256_mul_pd (r2, rs);
+    // glibc negates r, or the cosine's coefficients, in the upper two
+    // quadrants. Rounding to nearest is symmetric in sign, so negating the
+    // finished polynomial gives the same bits.
+    // sin: r + r^3 s1 + r^7 (s2 + r^2 s3).
+    const auto r3 = _mm256_mul_pd (r2, r);
     const auto sineTail = _mm256_fmadd_pd (r2, _mm256_set1_pd (s3), _mm256_set1_pd (s2));
     const auto r7 = _mm256_mul_pd (r2, r3);
-    const auto sineHead = _mm256_fmadd_pd (r3, _mm256_set1_pd (s1), rs);
+    const auto sineHead = _mm256_fmadd_pd (r3, _mm256_set1_pd (s1), r);
     const auto sine = _mm256_fmadd_pd (sineTail, r7, sineHead);
 
-    // cos: (c0 + r^2 c1) + r^4 c2 + r^6 (c3 + r^2 c4), signed coefficients.
+    // cos: (c0 + r^2 c1) + r^4 c2 + r^6 (c3 + r^2 c4).
     const auto r4 = _mm256_mul_pd (r2, r2);
-    const auto cosineHead = _mm256_fmadd_pd (r2, withSign (negate, c1), withSign (negate, c0));
-    const auto cosineTail = _mm256_fmadd_pd (r2, withSign (negate, c4), withSign (negate, c3));
+    const auto cosineHead = _mm256_fmadd_pd (r2, _mm256_set1_pd (c1), _mm256_set1_pd (c0));
+    const auto cosineTail = _mm256_fmadd_pd (r2, _mm256_set1_pd (c4), _mm256_set1_pd (c3));
     const auto r6 = _mm256_mul_pd (r2, r4);
-    const auto cosineMiddle = _mm256_fmadd_pd (r4, withSign (negate, c2), cosineHead);
+    const auto cosineMiddle = _mm256_fmadd_pd (r4, _mm256_set1_pd (c2), cosineHead);
     const auto cosine = _mm256_fmadd_pd (cosineTail, r6, cosineMiddle);
 
-    const auto result = _mm256_cvtpd_ps (_mm256_blendv_pd (sine, cosine, oddQuadrant));
+    const auto polynomial = _mm256_blendv_pd (sine, cosine, oddQuadrant);
+    const auto result = _mm256_cvtpd_ps (_mm256_xor_pd (polynomial, negate));
     return _mm_blendv_ps (result, y, _mm_castsi128_ps (tiny));
 }
 

@@ -1,6 +1,12 @@
 #include "dsp/SmoothedFilter.h"
 
+#include "dsp/ProcessorFeatures.h"
 #include "dsp/TwoLanes.h"
+
+#if K72_TWO_LANES_SSE2 && defined(__GNUC__)
+#define K72_SMOOTHED_FILTER_AVX 1
+#include <immintrin.h>
+#endif
 
 namespace
 {
@@ -27,6 +33,105 @@ struct SectionStep
         return output;
     }
 };
+
+#if K72_SMOOTHED_FILTER_AVX
+// Two neighbouring filters of a chain, both channels each: lanes [first left,
+// first right, second left, second right].
+struct SectionPair
+{
+    alignas (32) double b0[4], b1[4], b2[4], a1[4], a2[4], s1[4], s2[4];
+};
+
+constexpr size_t longestPairedPass = (longestPass + 1) / 2;
+
+// Filter k of the chain takes sample t - k at step t, so each filter's input
+// is what the filter before it gave one step earlier: the two filters of a
+// register never wait on each other, and every lane still does SectionStep's
+// operations in its order. At the edges of the block, lanes whose sample lies
+// outside it keep their state.
+template <size_t numPairs, bool atEdge>
+__attribute__ ((target ("avx"))) inline void stepPairs (__m256d* s1, __m256d* s2, __m256d* outputs, const SectionPair* pairs, __m128d input, int step,
+                                                       int numSamples) noexcept
+{
+    // Highest pair first: each reads the previous step's output of the pair below.
+    for (size_t p = numPairs; p-- > 0;)
+    {
+        const auto x = p == 0 ? _mm256_permute2f128_pd (_mm256_castpd128_pd256 (input), outputs[0], 0x20)
+                              : _mm256_permute2f128_pd (outputs[p - 1], outputs[p], 0x21);
+        const auto& c = pairs[p];
+        const auto output = _mm256_add_pd (_mm256_mul_pd (x, _mm256_load_pd (c.b0)), s1[p]);
+        auto nextS1 = _mm256_add_pd (_mm256_sub_pd (_mm256_mul_pd (x, _mm256_load_pd (c.b1)), _mm256_mul_pd (output, _mm256_load_pd (c.a1))), s2[p]);
+        auto nextS2 = _mm256_sub_pd (_mm256_mul_pd (x, _mm256_load_pd (c.b2)), _mm256_mul_pd (output, _mm256_load_pd (c.a2)));
+
+        if constexpr (atEdge)
+        {
+            const auto first = (double) (2 * p);
+            const auto sampleIndex = _mm256_sub_pd (_mm256_set1_pd ((double) step), _mm256_setr_pd (first, first, first + 1.0, first + 1.0));
+            const auto inBlock = _mm256_and_pd (_mm256_cmp_pd (sampleIndex, _mm256_setzero_pd(), _CMP_GE_OQ),
+                                                _mm256_cmp_pd (sampleIndex, _mm256_set1_pd ((double) numSamples), _CMP_LT_OQ));
+            nextS1 = _mm256_blendv_pd (s1[p], nextS1, inBlock);
+            nextS2 = _mm256_blendv_pd (s2[p], nextS2, inBlock);
+        }
+
+        s1[p] = nextS1;
+        s2[p] = nextS2;
+        outputs[p] = output;
+    }
+}
+
+__attribute__ ((target ("avx"))) inline void storeOutput (__m256d outputs, bool upperHalf, double* left, double* right) noexcept
+{
+    const auto output = upperHalf ? _mm256_extractf128_pd (outputs, 1) : _mm256_castpd256_pd128 (outputs);
+    _mm_storel_pd (left, output);
+    _mm_storeh_pd (right, output);
+}
+
+// The number of pairs is fixed at compile time, so that the states stay in registers.
+template <size_t numPairs>
+__attribute__ ((target ("avx"))) void runInPairs (SectionPair* pairs, size_t numFilters, double* left, double* right, int numSamples) noexcept
+{
+    __m256d s1[numPairs], s2[numPairs], outputs[numPairs];
+
+    for (size_t p = 0; p < numPairs; ++p)
+    {
+        s1[p] = _mm256_load_pd (pairs[p].s1);
+        s2[p] = _mm256_load_pd (pairs[p].s2);
+        outputs[p] = _mm256_setzero_pd();
+    }
+
+    const auto lag = (int) numFilters - 1;
+    const auto lastPair = (size_t) lag / 2;
+    const auto lastInUpperHalf = (lag % 2) != 0;
+    const auto numSteps = numSamples + lag;
+
+    int step = 0;
+
+    // Until the last filter reaches the first sample, nothing leaves the chain.
+    for (; step < std::min (lag, numSamples); ++step)
+        stepPairs<numPairs, true> (s1, s2, outputs, pairs, _mm_setr_pd (left[step], right[step]), step, numSamples);
+
+    for (; step < lag; ++step)
+        stepPairs<numPairs, true> (s1, s2, outputs, pairs, _mm_setzero_pd(), step, numSamples);
+
+    for (; step < numSamples; ++step)
+    {
+        stepPairs<numPairs, false> (s1, s2, outputs, pairs, _mm_setr_pd (left[step], right[step]), step, numSamples);
+        storeOutput (outputs[lastPair], lastInUpperHalf, left + step - lag, right + step - lag);
+    }
+
+    for (; step < numSteps; ++step)
+    {
+        stepPairs<numPairs, true> (s1, s2, outputs, pairs, _mm_setzero_pd(), step, numSamples);
+        storeOutput (outputs[lastPair], lastInUpperHalf, left + step - lag, right + step - lag);
+    }
+
+    for (size_t p = 0; p < numPairs; ++p)
+    {
+        _mm256_store_pd (pairs[p].s1, s1[p]);
+        _mm256_store_pd (pairs[p].s2, s2[p]);
+    }
+}
+#endif
 } // namespace
 
 SmoothedFilter::SmoothedFilter (int type) :
@@ -202,6 +307,47 @@ void SmoothedFilter::runPass (SmoothedFilter* const* filters, size_t length, juc
         return;
     }
 
+    auto* leftSamples = buffer.getWritePointer (0);
+    auto* rightSamples = buffer.getWritePointer (1);
+
+#if K72_SMOOTHED_FILTER_AVX
+    if (ProcessorFeatures::hasAvx && length >= 2)
+    {
+        std::array<SectionPair, longestPairedPass> pairs {};
+
+        for (size_t k = 0; k < length; ++k)
+        {
+            auto& pair = pairs[k / 2];
+            const auto lane = 2 * (k % 2);
+
+            for (size_t side = 0; side < 2; ++side)
+            {
+                const auto& section = filters[k]->sections[side];
+                const auto* c = section.coefficients.getRawCoefficients();
+
+                const auto i = lane + side;
+                pair.b0[i] = c[0], pair.b1[i] = c[1], pair.b2[i] = c[2], pair.a1[i] = c[3], pair.a2[i] = c[4];
+                pair.s1[i] = section.state[0], pair.s2[i] = section.state[1];
+            }
+        }
+
+        static constexpr decltype (&runInPairs<1>) runs[] = { runInPairs<1>, runInPairs<2>, runInPairs<3>, runInPairs<4> };
+        static_assert (std::size (runs) == longestPairedPass);
+        runs[(length - 1) / 2](pairs.data(), length, leftSamples, rightSamples, numSamples);
+
+        for (size_t k = 0; k < length; ++k)
+        {
+            const auto& pair = pairs[k / 2];
+            const auto lane = 2 * (k % 2);
+
+            for (size_t side = 0; side < 2; ++side)
+                filters[k]->storeState (side, pair.s1[lane + side], pair.s2[lane + side]);
+        }
+
+        return;
+    }
+#endif
+
     std::array<SectionStep<TwoLanes>, longestPass> steps;
 
     for (size_t k = 0; k < length; ++k)
@@ -217,9 +363,6 @@ void SmoothedFilter::runPass (SmoothedFilter* const* filters, size_t length, juc
                      TwoLanes::of (left.state[0], right.state[0]),
                      TwoLanes::of (left.state[1], right.state[1]) };
     }
-
-    auto* leftSamples = buffer.getWritePointer (0);
-    auto* rightSamples = buffer.getWritePointer (1);
 
     for (int i = 0; i < numSamples; ++i)
     {

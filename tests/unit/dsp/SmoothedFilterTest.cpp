@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <complex>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -219,6 +223,74 @@ TEST (SmoothedFilter, EachSideHasItsOwnFilterAndFurtherChannelsPass)
     // A mono buffer is the left side alone.
     filter.prepare ({ rate, 512, 1 });
     expectResponse (impulseResponse (filter, 1), 0, referenceResponse (rate, 500.0f, 0.7f, 2.0f));
+}
+
+// A chain stands in for JUCE's filters, one after another, each block ending
+// with JUCE's snap to zero. It must give their output to the bit: one filter
+// or more than one pass holds, one, two or three channels, blocks shorter
+// than the chain, an empty block and blocks in a row.
+TEST (SmoothedFilter, ChainGivesWhatJucesFiltersGiveToTheBit)
+{
+    constexpr double rate = 44100.0;
+    const int blockSizes[] = { 512, 1, 3, 0, 509, 7, 512, 64 };
+    using JuceFilter = juce::dsp::IIR::Filter<double>;
+
+    for (const auto numChannels : { 1, 2, 3 })
+    {
+        for (const size_t numFilters : { 1, 2, 3, 4, 7, 8, 9, 16 })
+        {
+            std::vector<std::unique_ptr<SmoothedFilter>> filters;
+            std::vector<SmoothedFilter*> chain;
+            std::vector<std::array<JuceFilter, 2>> references;
+
+            for (size_t k = 0; k < numFilters; ++k)
+            {
+                const float frequencies[] = { 40.0f * (float) (k + 1), 55.0f * (float) (k + 1) };
+                const float qualities[] = { 0.4f + 0.3f * (float) k, 2.5f };
+                const float gains[] = { 0.3f + 0.2f * (float) k, 1.7f };
+
+                auto& filter = *filters.emplace_back (std::make_unique<SmoothedFilter> (SmoothedFilter::peakType));
+                filter.prepare ({ rate, 512, (juce::uint32) numChannels });
+                filter.setFrequency (frequencies[0], frequencies[1]);
+                filter.setQ (qualities[0], qualities[1]);
+                filter.setGain (gains[0], gains[1]);
+                advance (filter, 20);
+                refresh (filter);
+                chain.push_back (&filter);
+
+                auto& pair = references.emplace_back();
+
+                for (size_t side = 0; side < 2; ++side)
+                    pair[side].coefficients = juce::dsp::IIR::Coefficients<double>::makePeakFilter (rate, frequencies[side], qualities[side], gains[side]);
+            }
+
+            juce::Random random (3);
+
+            for (const auto blockSize : blockSizes)
+            {
+                juce::AudioBuffer<double> actual (numChannels, blockSize);
+
+                for (int channel = 0; channel < numChannels; ++channel)
+                    for (int i = 0; i < blockSize; ++i)
+                        actual.setSample (channel, i, random.nextDouble() * 2.0 - 1.0);
+
+                auto expected = actual;
+                SmoothedFilter::processChain (chain.data(), chain.size(), actual);
+
+                for (int channel = 0; channel < std::min (numChannels, 2); ++channel)
+                {
+                    auto block = juce::dsp::AudioBlock<double> (expected).getSingleChannelBlock ((size_t) channel);
+
+                    for (auto& pair : references)
+                        pair[(size_t) channel].process (juce::dsp::ProcessContextReplacing<double> (block));
+                }
+
+                for (int channel = 0; channel < numChannels; ++channel)
+                    ASSERT_EQ (std::memcmp (actual.getReadPointer (channel), expected.getReadPointer (channel), sizeof (double) * (size_t) blockSize), 0)
+                        << numFilters << " filters, " << numChannels << " channels, channel " << channel << ", block of " << blockSize;
+            }
+        }
+    }
 }
 
 TEST (SmoothedFilter, UnpreparedFilterPassesAudio)
