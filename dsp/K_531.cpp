@@ -316,23 +316,27 @@ __attribute__ ((target ("avx"))) void softClipQuads (double* samples, const floa
     const auto gain = _mm256_set1_pd ((double) softClipGain);
 
     __m256d x[registersAtOnce], amount[registersAtOnce], y[registersAtOnce];
+    // y in single precision too, so that y * y is one float product.
+    __m128 singleY[registersAtOnce];
 
     // max (-1, v) then min (1, v) keep jlimit's answer for NaN and for zeros of either sign.
     for (int k = 0; k < registersAtOnce; ++k)
     {
         x[k] = _mm256_loadu_pd (samples + 4 * k);
         amount[k] = _mm256_cvtps_pd (_mm_loadu_ps (amounts + 4 * k));
-        const auto driven = toFloatPrecision (_mm256_mul_pd (amount[k], x[k]));
-        y[k] = _mm256_min_pd (one, _mm256_max_pd (_mm256_set1_pd (-1.0), driven));
+        const auto driven = _mm256_cvtpd_ps (_mm256_mul_pd (amount[k], x[k]));
+        singleY[k] = _mm_min_ps (_mm_set1_ps (1.0f), _mm_max_ps (_mm_set1_ps (-1.0f), driven));
+        y[k] = _mm256_cvtps_pd (singleY[k]);
     }
 
     for (int i = 0; i < 3; ++i)
     {
         for (int k = 0; k < registersAtOnce; ++k)
         {
-            const auto squared = toFloatPrecision (_mm256_mul_pd (y[k], y[k]));
+            const auto squared = _mm256_cvtps_pd (_mm_mul_ps (singleY[k], singleY[k]));
             const auto third = _mm256_add_pd (_mm256_mul_pd (squared, high), _mm256_mul_pd (squared, low));
-            y[k] = toFloatPrecision (_mm256_mul_pd (_mm256_sub_pd (one, third), _mm256_mul_pd (oneAndHalf, y[k])));
+            singleY[k] = _mm256_cvtpd_ps (_mm256_mul_pd (_mm256_sub_pd (one, third), _mm256_mul_pd (oneAndHalf, y[k])));
+            y[k] = _mm256_cvtps_pd (singleY[k]);
         }
     }
 

@@ -34,13 +34,17 @@ __attribute__ ((target ("avx2,fma"))) __m128 sineOfFour (__m128 y, int& slowLane
 
     const auto x = _mm256_cvtps_pd (y);
     const auto scaled = _mm256_mul_pd (x, _mm256_set1_pd (quadrantScale));
-    const auto n = _mm_srai_epi32 (_mm_add_epi32 (_mm256_cvttpd_epi32 (scaled), _mm_set1_epi32 (0x800000)), 24);
-    const auto r = _mm256_fnmadd_pd (_mm256_cvtepi32_pd (n), _mm256_set1_pd (halfPi), x);
+    // glibc's ((int32_t) scaled + 0x800000) >> 24, kept in double: every step
+    // is exact for the fast range, and no value crosses to the integer units.
+    const auto truncated = _mm256_round_pd (scaled, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    const auto n = _mm256_floor_pd (_mm256_mul_pd (_mm256_add_pd (truncated, _mm256_set1_pd (0x1p23)), _mm256_set1_pd (0x1p-24)));
+    const auto r = _mm256_fnmadd_pd (n, _mm256_set1_pd (halfPi), x);
     const auto r2 = _mm256_mul_pd (r, r);
 
-    // The quadrant's bit 0 picks the cosine, its bit 1 the negation, each
-    // moved to the sign bit of its lane.
-    const auto quadrant = _mm256_cvtepi32_epi64 (n);
+    // Adding 1.5 * 2^52 puts n's two's complement in the low bits. The
+    // quadrant's bit 0 picks the cosine, its bit 1 the negation, each moved
+    // to the sign bit of its lane.
+    const auto quadrant = _mm256_castpd_si256 (_mm256_add_pd (n, _mm256_set1_pd (0x1.8p52)));
     const auto oddQuadrant = _mm256_castsi256_pd (_mm256_slli_epi64 (quadrant, 63));
     const auto negate = _mm256_and_pd (_mm256_castsi256_pd (_mm256_slli_epi64 (quadrant, 62)), _mm256_set1_pd (-0.0));
 
