@@ -3,6 +3,9 @@
 #include "dsp/ProcessorFeatures.h"
 #include "dsp/TwoLanes.h"
 
+#include <algorithm>
+#include <iterator>
+
 #if K72_TWO_LANES_SSE2 && defined(__GNUC__)
 #define K72_SMOOTHED_FILTER_AVX 1
 #include <immintrin.h>
