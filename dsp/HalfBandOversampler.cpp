@@ -5,10 +5,7 @@
 
 namespace
 {
-#if K72_TWO_LANES_SSE2 && defined(__GNUC__)
-#define K72_HALF_BAND_AVX 1
-#include <immintrin.h>
-
+#if K72_X86_INTRINSICS
 // The half-band sums sixteen outputs at a time, four to a register, where the
 // processor has AVX: the same operations in the same order on every lane (no
 // fused multiply-add), so the same sums. Returns how many outputs it made.
@@ -81,7 +78,7 @@ struct HalfBandKernel
         const auto numTaps = taps.size();
         size_t i = 0;
 
-#if K72_HALF_BAND_AVX
+#if K72_X86_INTRINSICS
         if (ProcessorFeatures::hasAvx)
             i = sumWithAvx (history, taps.data(), numTaps, span, sums, numOutputs);
 #endif

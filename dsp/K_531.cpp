@@ -4,10 +4,6 @@
 #include "dsp/SineRun.h"
 #include "dsp/TwoLanes.h"
 
-#if K72_TWO_LANES_SSE2 && defined(__GNUC__)
-#include <immintrin.h>
-#endif
-
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -283,8 +279,7 @@ void K_531::fillAmounts (float* amounts, int numSamples, int channel) noexcept
         amounts[i] = (float) ramp.getNextValue();
 }
 
-#if K72_TWO_LANES_SSE2 && defined(__GNUC__)
-#define K72_K_531_AVX 1
+#if K72_X86_INTRINSICS
 
 namespace
 {
@@ -407,7 +402,7 @@ void K_531::softClipRun (double* samples, const float* amounts, int numSamples, 
     // sign, as it gets a zero of its own sign added).
     if (undriven)
     {
-#if K72_K_531_AVX
+#if K72_X86_INTRINSICS
         if (ProcessorFeatures::hasAvx && allFiniteQuads (samples, numSamples))
             return;
 #endif
@@ -421,7 +416,7 @@ void K_531::softClipRun (double* samples, const float* amounts, int numSamples, 
 
     int i = 0;
 
-#if K72_K_531_AVX
+#if K72_X86_INTRINSICS
     if (ProcessorFeatures::hasAvx)
         for (; i + 4 * registersAtOnce <= numSamples; i += 4 * registersAtOnce)
             softClipQuads (samples + i, amounts + i);
@@ -438,7 +433,7 @@ void K_531::foldRun (const double* samples, const float* amounts, float* folded,
 {
     if (undriven)
     {
-#if K72_K_531_AVX
+#if K72_X86_INTRINSICS
         if (ProcessorFeatures::hasAvx && allFiniteQuads (samples, numSamples))
         {
             std::fill (folded, folded + numSamples, silentFold);
@@ -477,7 +472,7 @@ void K_531::mixFold (double* samples, const float* amounts, const float* folded,
 {
     int i = 0;
 
-#if K72_K_531_AVX
+#if K72_X86_INTRINSICS
     if (ProcessorFeatures::hasAvx)
         i = mixFoldQuads (samples, amounts, folded, tracked, numSamples);
 #endif

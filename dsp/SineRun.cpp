@@ -1,12 +1,13 @@
 #include "dsp/SineRun.h"
 
+#include "dsp/ProcessorFeatures.h"
+
 #include <cmath>
 #include <cstring>
 #include <iterator>
 
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__GLIBC__)
+#if K72_X86_INTRINSICS && defined(__x86_64__) && defined(__GLIBC__)
 #define K72_SINE_RUN_FMA 1
-#include <immintrin.h>
 #endif
 
 namespace
@@ -107,9 +108,7 @@ constexpr float fusedOnlyMagnitudes[] = { 0x1.ab6152p+5f, 0x1.46b80ep+6f, 0x1.46
 // module loads.
 bool fourAtATimeMatchesLibrary()
 {
-    __builtin_cpu_init();
-
-    if (! __builtin_cpu_supports ("fma") || ! __builtin_cpu_supports ("avx2"))
+    if (! juce::SystemStats::hasFMA3() || ! juce::SystemStats::hasAVX2())
         return false;
 
     constexpr int numSpread = 4096;

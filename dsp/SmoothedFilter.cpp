@@ -6,11 +6,6 @@
 #include <algorithm>
 #include <iterator>
 
-#if K72_TWO_LANES_SSE2 && defined(__GNUC__)
-#define K72_SMOOTHED_FILTER_AVX 1
-#include <immintrin.h>
-#endif
-
 namespace
 {
 // Keeps the peak's centre safely below Nyquist, where JUCE's design degenerates.
@@ -37,7 +32,7 @@ struct SectionStep
     }
 };
 
-#if K72_SMOOTHED_FILTER_AVX
+#if K72_X86_INTRINSICS
 // Two neighbouring filters of a chain, both channels each: lanes [first left,
 // first right, second left, second right].
 struct SectionPair
@@ -313,7 +308,7 @@ void SmoothedFilter::runPass (SmoothedFilter* const* filters, size_t length, juc
     auto* leftSamples = buffer.getWritePointer (0);
     auto* rightSamples = buffer.getWritePointer (1);
 
-#if K72_SMOOTHED_FILTER_AVX
+#if K72_X86_INTRINSICS
     if (ProcessorFeatures::hasAvx && length >= 2)
     {
         std::array<SectionPair, longestPairedPass> pairs {};
