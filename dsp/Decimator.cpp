@@ -120,27 +120,26 @@ void Decimator::decimate (Decimator& left, Decimator& right, const double* leftI
 {
     jassert (left.taps.size() == right.taps.size() && left.decimationFactor == right.decimationFactor);
     const auto numTaps = left.taps.size();
-
-    if (numTaps == 0 || numTaps > largestPairKernel || numTaps != right.taps.size() || left.decimationFactor != right.decimationFactor)
-    {
-        left.decimate (leftInput, leftOutput, count);
-        right.decimate (rightInput, rightOutput, count);
-        return;
-    }
-
     const auto factor = (size_t) left.decimationFactor;
     const auto carried = left.carried;
     constexpr size_t pairOutputs = 32;
-    std::array<TwoLanes, largestPairKernel> taps;
-    std::array<TwoLanes, largestPairKernel + 16 * pairOutputs> window;
-    std::array<TwoLanes, pairOutputs> sums;
+    constexpr size_t pairWindow = largestPairKernel + 16 * pairOutputs;
 
-    if (carried + factor * pairOutputs > window.size())
+    // The shared pass needs one kernel for both channels, and stack room for
+    // it and for its window; otherwise each channel runs on its own.
+    const auto paired = numTaps != 0 && numTaps <= largestPairKernel && numTaps == right.taps.size()
+                        && left.decimationFactor == right.decimationFactor && carried + factor * pairOutputs <= pairWindow;
+
+    if (! paired)
     {
         left.decimate (leftInput, leftOutput, count);
         right.decimate (rightInput, rightOutput, count);
         return;
     }
+
+    std::array<TwoLanes, largestPairKernel> taps;
+    std::array<TwoLanes, pairWindow> window;
+    std::array<TwoLanes, pairOutputs> sums;
 
     for (size_t k = 0; k < numTaps; ++k)
         taps[k] = TwoLanes::of (left.taps[k], right.taps[k]);
