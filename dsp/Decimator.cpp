@@ -26,6 +26,16 @@ double blackman (int n, int order) noexcept
 }
 } // namespace
 
+int Decimator::getTapCount (int kernelSize) noexcept
+{
+    return kernelSize + kernelSize % 2 + 1;
+}
+
+double Decimator::getGroupDelay (int kernelSize) noexcept
+{
+    return (static_cast<double> (getTapCount (kernelSize)) - 1.0) / 2.0;
+}
+
 void Decimator::initialize (double newSampleRate, double passBandHz, int ratio, int kernelSize)
 {
     jassert (ratio >= 1 && kernelSize >= 1);
@@ -33,7 +43,7 @@ void Decimator::initialize (double newSampleRate, double passBandHz, int ratio, 
     kernelSize = juce::jmax (1, kernelSize);
 
     // An odd tap count, padded in front with zeros to a whole number of input groups.
-    const auto tapCount = kernelSize + kernelSize % 2 + 1;
+    const auto tapCount = getTapCount (kernelSize);
     const auto order = tapCount - 1;
     const auto centre = order / 2;
     const auto padding = ratio - tapCount % ratio;

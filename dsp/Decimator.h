@@ -25,10 +25,18 @@ public:
     int getDecimationFactor() const noexcept { return decimationFactor; }
     const std::vector<double>& getTaps() const noexcept { return taps; }
 
+    // How far the centre of the kernel that initialize designs for kernelSize
+    // lies before the newest input each output reads, in input samples. Needs
+    // no initialize, so a latency can be told before preparing.
+    static double getGroupDelay (int kernelSize) noexcept;
+
 private:
     double sampleRate = 0.0;
     double oversampledRate = 0.0;
     int decimationFactor = 1;
+
+    // The kernel's tap count: odd, so that it has a centre tap.
+    static int getTapCount (int kernelSize) noexcept;
     template <typename Value>
     static void filterWindow (const Value* window, const Value* taps, size_t numTaps, size_t factor, Value* output, size_t count) noexcept;
 

@@ -80,12 +80,11 @@ void OverSampling::decimator (juce::AudioBuffer<double>& output, juce::AudioBuff
 
 // The hold puts each input sample at the middle of its factor copies, (factor
 // - 1) / 2 oversampled samples late; the decimator's symmetric kernel is
-// centred (taps - 1) / 2 samples before the newest of each group it reads,
-// which lies factor - 1 samples after the group's first.
+// centred its group delay before the newest of each group it reads, which
+// lies factor - 1 samples after the group's first.
 double OverSampling::getLatencyInSamples() const noexcept
 {
     const auto factor = static_cast<double> (static_cast<int> (inverseRatio));
-    const auto taps = static_cast<double> (kernelSize + kernelSize % 2 + 1);
-    const auto oversampledDelay = (factor - 1.0) / 2.0 + (taps - 1.0) / 2.0 - (factor - 1.0);
+    const auto oversampledDelay = (factor - 1.0) / 2.0 + Decimator::getGroupDelay (kernelSize) - (factor - 1.0);
     return oversampledDelay / factor;
 }
