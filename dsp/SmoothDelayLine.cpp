@@ -10,6 +10,20 @@ constexpr int longestDelay = std::numeric_limits<int>::max() / unitsPerSample;
 constexpr int smallestRing = 4;
 // Below this rate the ramp is as long as at this rate.
 constexpr double lowestRampRate = 44100.0;
+
+// The ring is written backwards, so a position steps down and wraps to the
+// end; by a comparison instead of a division.
+int stepBack (int position, int ringSize) noexcept
+{
+    return position == 0 ? ringSize - 1 : position - 1;
+}
+
+// A read position is a ring position plus a delay shorter than the ring,
+// so one subtraction wraps it.
+int wrapOnce (int position, int ringSize) noexcept
+{
+    return position >= ringSize ? position - ringSize : position;
+}
 } // namespace
 
 SmoothDelayLine::SmoothDelayLine (int maxDelay) :
@@ -104,7 +118,7 @@ void SmoothDelayLine::pushSample (int channel, double sample)
 
     auto& position = writePos[static_cast<size_t> (channel)];
     bufferData.setSample (channel, position, sample);
-    position = (position - 1 + totalSize) % totalSize;
+    position = stepBack (position, totalSize);
 }
 
 double SmoothDelayLine::popSample (int channel, double delaySamples)
@@ -119,8 +133,8 @@ double SmoothDelayLine::popSample (int channel, double delaySamples)
     delayInt[index] = static_cast<int> (static_cast<float> (units) / static_cast<float> (unitsPerSample));
 
     auto& position = readPos[index];
-    const auto result = bufferData.getSample (channel, (position + delayInt[index]) % totalSize);
-    position = (position - 1 + totalSize) % totalSize;
+    const auto result = bufferData.getSample (channel, wrapOnce (position + delayInt[index], totalSize));
+    position = stepBack (position, totalSize);
     return result;
 }
 
@@ -128,8 +142,7 @@ void SmoothDelayLine::process (juce::AudioBuffer<double>& buffer)
 {
     const auto numChannels = juce::jmin (buffer.getNumChannels(), static_cast<int> (writePos.size()), static_cast<int> (delayRamp.size()));
 
-    // pushSample then popSample for every sample, with the ring's positions
-    // stepped back by a comparison instead of a division.
+    // pushSample then popSample for every sample.
     for (int channel = 0; channel < numChannels; ++channel)
     {
         const auto index = static_cast<size_t> (channel);
@@ -139,18 +152,16 @@ void SmoothDelayLine::process (juce::AudioBuffer<double>& buffer)
         auto write = writePos[index];
         auto read = readPos[index];
         auto delay = delayInt[index];
-        const auto stepBack = [this] (int position)
-        { return position == 0 ? totalSize - 1 : position - 1; };
+        const auto ringSize = totalSize;
 
         for (int i = 0; i < buffer.getNumSamples(); ++i)
         {
             ring[write] = samples[i];
-            write = stepBack (write);
+            write = stepBack (write, ringSize);
 
             delay = static_cast<int> (static_cast<float> (ramp.advance()) / static_cast<float> (unitsPerSample));
-            const auto position = read + delay;
-            samples[i] = ring[position >= totalSize ? position - totalSize : position];
-            read = stepBack (read);
+            samples[i] = ring[wrapOnce (read + delay, ringSize)];
+            read = stepBack (read, ringSize);
         }
 
         writePos[index] = write;
