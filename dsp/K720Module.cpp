@@ -86,8 +86,6 @@ constexpr double midDrift = 0.15;
 constexpr double highDriftSeparate = 0.1;
 constexpr double highDriftLinked = 0.15;
 
-constexpr int driftResolution = 10000;
-
 bool isOn (const std::atomic<float>& field) noexcept
 {
     return field.load() != 0.0f;
@@ -138,12 +136,6 @@ int smoothingPowerFor (double sampleRate) noexcept
 }
 
 } // namespace
-
-double getSymmetricDrift (double amount, DriftSource& source)
-{
-    const auto n = source.nextInt (driftResolution);
-    return ((n - driftResolution / 2) * 2.0 / driftResolution / 100.0) * amount;
-}
 
 K720Module::K720Module (juce::String instanceName, const juce::dsp::ProcessSpec& initialSpec) :
     name (std::move (instanceName)),

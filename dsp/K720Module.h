@@ -4,6 +4,7 @@
 #include "dsp/DriftSource.h"
 #include "dsp/K720ShelfBand.h"
 #include "dsp/K_531.h"
+#include "dsp/RandomDrift.h"
 #include "dsp/SmoothedFilter.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -11,10 +12,6 @@
 
 #include <array>
 #include <atomic>
-
-// A drift in [-amount / 100, amount / 100), symmetric about 0, drawn from the
-// given source.
-double getSymmetricDrift (double amount, DriftSource& source = DriftSource::system());
 
 // A self-contained stereo sweetening strip in double precision: input trim, a
 // drifting input filter, low, mid and high peak bands, a two-band high shelf,
