@@ -36,37 +36,42 @@ float parseLeadingNumber (const juce::String& text)
     constexpr auto largest = static_cast<double> (std::numeric_limits<float>::max());
     return static_cast<float> (juce::jlimit (-largest, largest, value));
 }
+
+juce::String wordFor (const Words& words, float value)
+{
+    jassert (! words.empty());
+
+    for (const auto& word : words)
+        if (word.value == value)
+            return word.text;
+
+    return words.back().text;
+}
 } // namespace
 
-ValueToText twoState (juce::String whenAbove, juce::String otherwise)
-{
-    return [whenAbove, otherwise] (float value, int)
-    { return value > 0.5f ? whenAbove : otherwise; };
-}
-
-ValueToText oversamplingType()
-{
-    return [] (float value, int) -> juce::String
-    {
-        if (value == 0.0f)
-            return "VINT.";
-        if (value == 1.0f)
-            return "INT.";
-        return "HD";
-    };
-}
-
-std::vector<Word> twoStateWords (juce::String whenAbove, juce::String otherwise)
+Words twoStateWords (juce::String whenAbove, juce::String otherwise)
 {
     return { { whenAbove, 1.0f }, { otherwise, 0.0f } };
 }
 
-std::vector<Word> oversamplingTypeWords()
+Words oversamplingTypeWords()
 {
     return { { "VINT.", 0.0f }, { "INT.", 1.0f }, { "HD", 2.0f } };
 }
 
-TextToValue wordsOr (std::vector<Word> words, TextToValue numbers)
+ValueToText twoState (Words words)
+{
+    return [words = std::move (words)] (float value, int)
+    { return wordFor (words, value > 0.5f ? 1.0f : 0.0f); };
+}
+
+ValueToText namedSteps (Words words)
+{
+    return [words = std::move (words)] (float value, int)
+    { return wordFor (words, value); };
+}
+
+TextToValue wordsOr (Words words, TextToValue numbers)
 {
     return [words = std::move (words), numbers = std::move (numbers)] (const juce::String& text)
     {

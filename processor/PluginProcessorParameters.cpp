@@ -6,22 +6,26 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParam
     using namespace ParameterText;
 
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    const auto onOff = twoState ("ON", "OFF");
     const auto number = leadingNumber();
-    const auto onOffOrNumber = wordsOr (twoStateWords ("ON", "OFF"), number);
+    const auto onOffWords = twoStateWords ("ON", "OFF");
+    const auto onOff = twoState (onOffWords);
+    const auto onOffOrNumber = wordsOr (onOffWords, number);
+    const auto osTypeWords = oversamplingTypeWords();
+    const auto satPositionWords = twoStateWords ("INPUT", "OUTPUT");
+    const auto routeWords = twoStateWords ("Post", "Pre");
     auto& m = mirrors;
 
     addFloatParameter (layout, infoDumpId, "InfoDump", m.infoDump, 0.0f, 1.0f, 1.0f, 1.0f, blank(), number);
     addFloatParameter (layout, bypassId, "Bypass", m.bypass, 0.0f, 1.0f, 1.0f, 1.0f, onOff, onOffOrNumber);
     addFloatParameter (layout, phaseId, "Polarity Flip", m.polarityFlip, 0.0f, 1.0f, 1.0f, 1.0f, onOff, onOffOrNumber);
-    addFloatParameter (layout, osTypeId, "OS Type", m.osType, 0.0f, 2.0f, 1.0f, 1.0f, oversamplingType(), wordsOr (oversamplingTypeWords(), number));
+    addFloatParameter (layout, osTypeId, "OS Type", m.osType, 0.0f, 2.0f, 1.0f, 1.0f, namedSteps (osTypeWords), wordsOr (osTypeWords, number));
     addFloatParameter (layout, osId, "OS SW", m.osSwitch, 0.0f, 1.0f, 1.0f, 1.0f, onOff, onOffOrNumber);
     addFloatParameter (layout, deltaId, "Delta", m.delta, 0.0f, 1.0f, 1.0f, 1.0f, onOff, onOffOrNumber);
     addFloatParameter (layout, o2SwitchId, "O2 SW", m.o2Switch, 0.0f, 1.0f, 1.0f, 1.0f, onOff, onOffOrNumber);
     addFloatParameter (layout, oomphSwitchId, "Oomph SW", m.oomphSwitch, 0.0f, 1.0f, 1.0f, 1.0f, onOff, onOffOrNumber);
     addFloatParameter (layout, poomphSwitchId, "Poomph SW", m.poomphSwitch, 0.0f, 1.0f, 1.0f, 1.0f, onOff, onOffOrNumber);
-    addFloatParameter (layout, satPositionId, "Sat. @ ", m.satPosition, 0.0f, 1.0f, 1.0f, 1.0f, twoState ("INPUT", "OUTPUT"), wordsOr (twoStateWords ("INPUT", "OUTPUT"), number));
-    addFloatParameter (layout, routeSwitchId, "Route SW", m.routeSwitch, 0.0f, 1.0f, 1.0f, 1.0f, twoState ("Post", "Pre"), wordsOr (twoStateWords ("Post", "Pre"), number));
+    addFloatParameter (layout, satPositionId, "Sat. @ ", m.satPosition, 0.0f, 1.0f, 1.0f, 1.0f, twoState (satPositionWords), wordsOr (satPositionWords, number));
+    addFloatParameter (layout, routeSwitchId, "Route SW", m.routeSwitch, 0.0f, 1.0f, 1.0f, 1.0f, twoState (routeWords), wordsOr (routeWords, number));
     addFloatParameter (layout, sweetSwitchId, "Sweet SW", m.sweetSwitch, 0.0f, 1.0f, 1.0f, 1.0f, onOff, onOffOrNumber);
     addFloatParameter (layout, modId, "MOD", m.mod, 0.0f, 1.0f, 1.0f, 1.0f, onOff, onOffOrNumber);
     addFloatParameter (layout, saturationId, "Sat", m.sat, 0.0f, 1.5f, 0.00001f, 0.635f, oneDecimal (" %", 100.0f), percentToFraction());
