@@ -65,6 +65,7 @@ void K720ShelfBand::updateCoefficients() noexcept
     g = std::tan (juce::MathConstants<double>::pi * cutoff / sampleRate);
     r2 = 1.0 / resonance;
     h = 1.0 / (1.0 + r2 * g + g * g);
+    gPlusR2 = g + r2;
 }
 
 void K720ShelfBand::addTo (juce::AudioBuffer<double>& signal, bool inverted) noexcept
@@ -124,7 +125,7 @@ void K720ShelfBand::addInOnePass (K720ShelfBand* const* bands, size_t numBands, 
         for (size_t b = 0; b < numBands; ++b)
         {
             const auto& band = *bands[b];
-            lanes[b] = { TwoLanes::both (band.g), TwoLanes::both (band.g + band.r2), TwoLanes::both (band.h),
+            lanes[b] = { TwoLanes::both (band.g), TwoLanes::both (band.gPlusR2), TwoLanes::both (band.h),
                          TwoLanes::of (band.s1[0], band.s1[1]), TwoLanes::of (band.s2[0], band.s2[1]) };
         }
 
@@ -170,7 +171,7 @@ void K720ShelfBand::addInOnePass (K720ShelfBand* const* bands, size_t numBands, 
                 {
                     auto& band = *bands[b];
                     auto& pass = channelPasses[b];
-                    const auto filtered = highPass (samples[i], band.g, band.g + band.r2, band.h, band.s1[channel], band.s2[channel]);
+                    const auto filtered = highPass (samples[i], band.g, band.gPlusR2, band.h, band.s1[channel], band.s2[channel]);
                     samples[i] = samples[i] + pass.contribution (filtered, pass.gain, -1.0, inverted);
                     pass.gain += pass.increment;
                 }

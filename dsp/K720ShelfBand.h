@@ -48,8 +48,10 @@ private:
     double requestedCutoff;
     double cutoff;
     double resonance;
-    // JUCE's g, R2 and h, and its two states per channel.
+    // JUCE's g, R2 and h, g + R2 as its high-pass step reads it, and its two
+    // states per channel.
     double g = 0.0, r2 = 0.0, h = 0.0;
+    double gPlusR2 = 0.0;
     std::vector<double> s1, s2;
     float targetGain = 1.0f;
     float currentGain = 1.0f;
