@@ -3,11 +3,17 @@
 #include <juce_graphics/juce_graphics.h>
 
 // Where the main page puts its controls, in the page's design units (the
-// background's pixels). The panel's legends, scales and frames are drawn
-// around these rectangles.
-namespace k72art::PanelLayout
+// background's pixels, twice the window's base size). The artwork generator
+// draws the panel's legends, scales and frames around these rectangles and the
+// editor scales them to its window, so both read them from this one table; it
+// needs only juce_graphics, as the generator links nothing more.
+namespace PanelLayout
 {
 using Rect = juce::Rectangle<float>;
+
+// The window's base size in pixels; the design units are half pixels of it.
+constexpr int baseWidth = 514;
+constexpr int baseHeight = 552;
 
 const Rect bypassButton { 3, 5, 60, 38 };
 const Rect phaseButton { 66, 5, 58, 38 };
@@ -50,6 +56,16 @@ const Rect sizeButton { 955, 1070, 65, 30 };
 
 const Rect levelPanel { 296, 165, 450, 570 };
 
+// A design rectangle in a window of the given size, each edge truncated to
+// whole pixels; the window's base pixels are two design units.
+inline juce::Rectangle<int> inWindow (Rect area, float windowWidth, float windowHeight)
+{
+    const auto width = static_cast<float> (baseWidth);
+    const auto height = static_cast<float> (baseHeight);
+    return { static_cast<int> (windowWidth * (area.getX() * 0.5f) / width), static_cast<int> (windowHeight * (area.getY() * 0.5f) / height),
+             static_cast<int> (windowWidth * (area.getWidth() * 0.5f) / width), static_cast<int> (windowHeight * (area.getHeight() * 0.5f) / height) };
+}
+
 // The knob looks draw their frame at the width of the control, centred at
 // 39 % of its height (45 % for the small arc knobs, the middle for the large
 // saturation knob); a frame is as tall as its picture's aspect makes it.
@@ -60,19 +76,39 @@ inline juce::Point<float> knobCentre (Rect control, float heightShare)
 constexpr float mainKnobCentreShare = 0.39f;
 constexpr float arcKnobCentreShare = 0.45f;
 
-// The level panel places its parts in two grids of its own: 450 x 570 for the
-// meters and the transformer, 514 x 552 for the read-outs.
-inline Rect inLevelPanel (float x, float y, float w, float h)
+// The level panel places its parts in two grids of its own: its own size
+// (450 x 570) for the meters and the transformer, the window's base size for
+// the read-outs.
+const Rect inputMeterInPanel { 15, 85, 46, 370 };
+const Rect outputMeterInPanel { 389, 85, 46, 370 };
+const Rect transformerInPanel { 96, 50, 258, 412 };
+
+constexpr int readoutWidth = 70;
+constexpr int readoutHeight = 20;
+
+// The read-outs' top-left corners in the read-out grid.
+constexpr juce::Point<int> loudnessReadout { 225, 10 };
+constexpr juce::Point<int> peakInReadout { 20, 9 };
+constexpr juce::Point<int> peakOutReadout { 422, 9 };
+constexpr juce::Point<int> rmsInLeftReadout { 20, 465 };
+constexpr juce::Point<int> rmsInRightReadout { 20, 485 };
+constexpr juce::Point<int> rmsInReadout { 20, 525 };
+constexpr juce::Point<int> rmsOutLeftReadout { 422, 465 };
+constexpr juce::Point<int> rmsOutRightReadout { 422, 485 };
+constexpr juce::Point<int> rmsOutReadout { 422, 525 };
+
+inline Rect inLevelPanel (Rect part)
 {
-    return { levelPanel.getX() + x, levelPanel.getY() + y, w, h };
+    return { levelPanel.getX() + part.getX(), levelPanel.getY() + part.getY(), part.getWidth(), part.getHeight() };
 }
-inline Rect levelReadout (float x, float y)
+inline Rect levelReadout (juce::Point<int> corner)
 {
-    const auto sx = levelPanel.getWidth() / 514.0f;
-    const auto sy = levelPanel.getHeight() / 552.0f;
-    return { levelPanel.getX() + x * sx, levelPanel.getY() + y * sy, 70.0f * sx, 20.0f * sy };
+    const auto sx = levelPanel.getWidth() / static_cast<float> (baseWidth);
+    const auto sy = levelPanel.getHeight() / static_cast<float> (baseHeight);
+    return { levelPanel.getX() + static_cast<float> (corner.x) * sx, levelPanel.getY() + static_cast<float> (corner.y) * sy,
+             static_cast<float> (readoutWidth) * sx, static_cast<float> (readoutHeight) * sy };
 }
-const Rect inputMeter = inLevelPanel (15, 85, 46, 370);
-const Rect outputMeter = inLevelPanel (389, 85, 46, 370);
-const Rect transformer = inLevelPanel (96, 50, 258, 412);
-} // namespace k72art::PanelLayout
+const Rect inputMeter = inLevelPanel (inputMeterInPanel);
+const Rect outputMeter = inLevelPanel (outputMeterInPanel);
+const Rect transformer = inLevelPanel (transformerInPanel);
+} // namespace PanelLayout
