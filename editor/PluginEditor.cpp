@@ -11,8 +11,6 @@
 
 namespace
 {
-const juce::String versionText { "1.1.2" };
-
 struct UserGuideItem
 {
     int itemId;
@@ -112,7 +110,7 @@ PluginEditor::PluginEditor (PluginProcessor& processorToEdit) :
     aboutOverlay.setVisible (false);
 
     startTimer (overlayTimer, overlayTimerMilliseconds);
-    pluginProcessor.setExtraProperty (versionText, versionKey, extraChildType);
+    pluginProcessor.setExtraProperty (JucePlugin_VersionString, versionKey, extraChildType);
     addMouseListener (this, true);
 }
 
