@@ -1,6 +1,8 @@
 #include "editor/GridMeterGUI.h"
 
 #include "editor/Filmstrip.h"
+#include "editor/PanelLayout.h"
+#include "editor/WindowSize.h"
 
 #include <BinaryData.h>
 
@@ -10,16 +12,8 @@ namespace
 {
 // The read-outs are placed on the editor's base window, the meters and the
 // picture on the panel's own design size.
-constexpr int readOutWidth = 514;
-constexpr int readOutHeight = 552;
-constexpr int cellWidth = 70;
-constexpr int cellHeight = 20;
-
-constexpr int inputMeterX = 15;
-constexpr int outputMeterX = 389;
-constexpr int meterY = 85;
-constexpr int meterWidth = 46;
-constexpr int meterHeight = 370;
+const auto panelWidth = PanelLayout::levelPanel.getWidth();
+const auto panelHeight = PanelLayout::levelPanel.getHeight();
 
 constexpr float floorDb = -60.0f;
 
@@ -75,31 +69,32 @@ std::pair<float, float> GridMeterGUI::glowOpacities (float glowLevel)
     return { 1.0f, juce::jmin (1.0f, (glowLevel - midGlowLimit) / maxGlowSpan) };
 }
 
-void GridMeterGUI::placeMeter (int x, Gui::GridMeter& meter)
+void GridMeterGUI::placeMeter (juce::Rectangle<float> area, Gui::GridMeter& meter)
 {
-    meter.setBounds (scaled (x, getWidth(), designWidth),
-                     scaled (meterY, getHeight(), designHeight),
-                     scaled (meterWidth, getWidth(), designWidth),
-                     scaled (meterHeight, getHeight(), designHeight));
+    const auto part = area.toNearestInt();
+    meter.setBounds (scaled (part.getX(), getWidth(), panelWidth),
+                     scaled (part.getY(), getHeight(), panelHeight),
+                     scaled (part.getWidth(), getWidth(), panelWidth),
+                     scaled (part.getHeight(), getHeight(), panelHeight));
 }
 
 void GridMeterGUI::resized()
 {
-    placeMeter (inputMeterX, inputMeter);
-    placeMeter (outputMeterX, outputMeter);
+    placeMeter (PanelLayout::inputMeterInPanel, inputMeter);
+    placeMeter (PanelLayout::outputMeterInPanel, outputMeter);
 }
 
-void GridMeterGUI::drawCellText (juce::Graphics& g, double value, int x, int y)
+void GridMeterGUI::drawCellText (juce::Graphics& g, double value, juce::Point<int> corner)
 {
-    constexpr auto baseWidth = static_cast<float> (readOutWidth);
-    constexpr auto baseHeight = static_cast<float> (readOutHeight);
+    constexpr auto baseWidth = static_cast<float> (WindowSize::baseWidth);
+    constexpr auto baseHeight = static_cast<float> (WindowSize::baseHeight);
 
     g.setColour (juce::Colours::yellow.withBrightness (0.96f));
 
-    const juce::Rectangle<int> cell { scaled (x, getWidth(), baseWidth),
-                                      scaled (y, getHeight(), baseHeight),
-                                      scaled (cellWidth, getWidth(), baseWidth),
-                                      scaled (cellHeight, getHeight(), baseHeight) };
+    const juce::Rectangle<int> cell { scaled (corner.x, getWidth(), baseWidth),
+                                      scaled (corner.y, getHeight(), baseHeight),
+                                      scaled (PanelLayout::readoutWidth, getWidth(), baseWidth),
+                                      scaled (PanelLayout::readoutHeight, getHeight(), baseHeight) };
 
     font.setHeight (static_cast<float> (cell.getHeight()));
     g.setFont (font);
@@ -118,20 +113,21 @@ void GridMeterGUI::paint (juce::Graphics& g)
         loudnessCount = 0;
     }
 
-    drawCellText (g, loudnessAverage, 225, 10);
-    drawCellText (g, juce::jmax (peakInputLeft, peakInputRight), 20, 9);
-    drawCellText (g, juce::jmax (peakOutputLeft, peakOutputRight), 422, 9);
-    drawCellText (g, rmsInputLeft, 20, 465);
-    drawCellText (g, rmsInputRight, 20, 485);
-    drawCellText (g, juce::jmax (rmsInputLeft, rmsInputRight), 20, 525);
-    drawCellText (g, rmsOutputLeft, 422, 465);
-    drawCellText (g, rmsOutputRight, 422, 485);
-    drawCellText (g, juce::jmax (rmsOutputLeft, rmsOutputRight), 422, 525);
+    drawCellText (g, loudnessAverage, PanelLayout::loudnessReadout);
+    drawCellText (g, juce::jmax (peakInputLeft, peakInputRight), PanelLayout::peakInReadout);
+    drawCellText (g, juce::jmax (peakOutputLeft, peakOutputRight), PanelLayout::peakOutReadout);
+    drawCellText (g, rmsInputLeft, PanelLayout::rmsInLeftReadout);
+    drawCellText (g, rmsInputRight, PanelLayout::rmsInRightReadout);
+    drawCellText (g, juce::jmax (rmsInputLeft, rmsInputRight), PanelLayout::rmsInReadout);
+    drawCellText (g, rmsOutputLeft, PanelLayout::rmsOutLeftReadout);
+    drawCellText (g, rmsOutputRight, PanelLayout::rmsOutRightReadout);
+    drawCellText (g, juce::jmax (rmsOutputLeft, rmsOutputRight), PanelLayout::rmsOutReadout);
 
     const auto width = static_cast<float> (getWidth());
     const auto height = static_cast<float> (getHeight());
-    const juce::Rectangle<float> pictureArea { width * 96.0f / designWidth, height * 50.0f / designHeight,
-                                               width * 258.0f / designWidth, height * 412.0f / designHeight };
+    const auto& picture = PanelLayout::transformerInPanel;
+    const juce::Rectangle<float> pictureArea { width * picture.getX() / panelWidth, height * picture.getY() / panelHeight,
+                                               width * picture.getWidth() / panelWidth, height * picture.getHeight() / panelHeight };
 
     g.drawImage (dimPicture, pictureArea, juce::RectanglePlacement::stretchToFit);
 

@@ -40,8 +40,8 @@ private:
     MeterValueSource levelSource (Globals::MeasuringPoints point);
     MeterValueSource peakSource (Globals::MeasuringPoints point);
 
-    void placeMeter (int x, Gui::GridMeter& meter);
-    void drawCellText (juce::Graphics& g, double value, int x, int y);
+    void placeMeter (juce::Rectangle<float> area, Gui::GridMeter& meter);
+    void drawCellText (juce::Graphics& g, double value, juce::Point<int> corner);
     bool updateReadOut (float& readOut, Globals::MeasuringPoints point, Globals::LevelType type, int channel);
 
     float loudnessSum { 0.0f };
@@ -60,8 +60,6 @@ private:
     PluginProcessor& processorRef;
     Gui::GridMeter inputMeter;
     Gui::GridMeter outputMeter;
-    float designWidth { 450.0f };
-    float designHeight { 570.0f };
     juce::Font font { juce::Font::getDefaultSansSerifFontName(), 9.0f, juce::Font::plain };
     LevelGetter getLevel;
     juce::Image dimPicture;

@@ -1,5 +1,6 @@
 #include "editor/PluginEditor.h"
 
+#include "editor/PanelLayout.h"
 #include "editor/WindowSize.h"
 #include "processor/Identifiers.h"
 #include "processor/Platform.h"
@@ -10,8 +11,6 @@
 
 namespace
 {
-const juce::String versionText { "1.1.2" };
-
 struct UserGuideItem
 {
     int itemId;
@@ -111,7 +110,7 @@ PluginEditor::PluginEditor (PluginProcessor& processorToEdit) :
     aboutOverlay.setVisible (false);
 
     startTimer (overlayTimer, overlayTimerMilliseconds);
-    pluginProcessor.setExtraProperty (versionText, versionKey, extraChildType);
+    pluginProcessor.setExtraProperty (JucePlugin_VersionString, versionKey, extraChildType);
     addMouseListener (this, true);
 }
 
@@ -161,8 +160,7 @@ void PluginEditor::resized()
     mainPage.setBounds (0, 0, getWidth(), getHeight());
     aboutOverlay.setBounds (static_cast<int> (width * 0.1f), static_cast<int> (height * 0.25f),
                             static_cast<int> (width * 0.8f), static_cast<int> (height * 0.5f));
-    menuButton.setBounds (static_cast<int> (width * 481.5f / 514.0f), static_cast<int> (height * 2.5f / 552.0f),
-                          static_cast<int> (width * 31.0f / 514.0f), static_cast<int> (height * 19.0f / 552.0f));
+    menuButton.setBounds (PanelLayout::inWindow (PanelLayout::menuButton, width, height));
     menuButtonLAF.setTextLayout (static_cast<float> (menuButton.getWidth()), static_cast<float> (menuButton.getHeight()),
                                  0.0f, 0.0f, 0.0f, 0.0f);
 }

@@ -1,11 +1,13 @@
 #include "editor/PluginGUI.h"
 
+#include "editor/PanelLayout.h"
+#include "editor/WindowSize.h"
 #include "processor/Identifiers.h"
 
 namespace
 {
-constexpr float baseWidth = 514.0f;
-constexpr float baseHeight = 552.0f;
+constexpr auto baseWidth = static_cast<float> (WindowSize::baseWidth);
+constexpr auto baseHeight = static_cast<float> (WindowSize::baseHeight);
 
 // Knobs whose picture is a small knob on a tall arc: their drag follows their
 // width, and their picture centre sits higher.
@@ -180,14 +182,14 @@ juce::Rectangle<int> PluginGUI::scaled (float x, float y, float w, float h) cons
              static_cast<int> (w * 0.5f * width / baseWidth), static_cast<int> (h * 0.5f * height / baseHeight) };
 }
 
-void PluginGUI::setScaledBounds (float x, float y, float w, float h, juce::Component& component)
+void PluginGUI::setScaledBounds (juce::Rectangle<float> area, juce::Component& component)
 {
-    component.setBounds (scaled (x, y, w, h));
+    component.setBounds (scaled (area.getX(), area.getY(), area.getWidth(), area.getHeight()));
 }
 
-void PluginGUI::placeButton (float x, float y, float w, float h, juce::Button& button, LAFs::ButtonLAF& laf)
+void PluginGUI::placeButton (juce::Rectangle<float> area, juce::Button& button, LAFs::ButtonLAF& laf)
 {
-    setScaledBounds (x, y, w, h, button);
+    setScaledBounds (area, button);
     const auto bw = static_cast<float> (button.getWidth());
     const auto bh = static_cast<float> (button.getHeight());
 
@@ -202,10 +204,10 @@ void PluginGUI::placeButton (float x, float y, float w, float h, juce::Button& b
     laf.setTextLayout (bw, bh, 0.0f, 0.0f, 0.0f, 0.0f);
 }
 
-void PluginGUI::placeKnob (float x, float y, float w, float h, juce::Slider& knob, LAFs::SliderLAF& laf, int style)
+void PluginGUI::placeKnob (juce::Rectangle<float> area, juce::Slider& knob, LAFs::SliderLAF& laf, int style)
 {
-    const auto kw = static_cast<int> (w * 0.5f * static_cast<float> (getWidth()) / baseWidth);
-    const auto kh = static_cast<int> (h * 0.5f * static_cast<float> (getHeight()) / baseHeight);
+    const auto kw = static_cast<int> (area.getWidth() * 0.5f * static_cast<float> (getWidth()) / baseWidth);
+    const auto kh = static_cast<int> (area.getHeight() * 0.5f * static_cast<float> (getHeight()) / baseHeight);
     auto centreX = 0.0f;
     auto centreY = 0.0f;
 
@@ -213,57 +215,56 @@ void PluginGUI::placeKnob (float x, float y, float w, float h, juce::Slider& kno
     {
         knob.setMouseDragSensitivity (static_cast<int> (static_cast<float> (kw) * 1.5f));
         centreX = static_cast<float> (kw) * 0.5f;
-        centreY = static_cast<float> (kh) * 0.45f;
+        centreY = static_cast<float> (kh) * PanelLayout::arcKnobCentreShare;
     }
     else if (hasRaisedCentre (style))
     {
         centreX = static_cast<float> (kw) * 0.5f;
-        centreY = static_cast<float> (kh) * 0.39f;
+        centreY = static_cast<float> (kh) * PanelLayout::mainKnobCentreShare;
     }
 
     laf.setTextLayout (static_cast<float> (kw), static_cast<float> (kh), static_cast<float> (kw), static_cast<float> (kh),
                        centreX, centreY);
-    setScaledBounds (x, y, w, h, knob);
+    setScaledBounds (area, knob);
 }
 
 void PluginGUI::resized()
 {
-    placeButton (3, 5, 60, 38, bypassButton, bypassButtonLAF);
-    placeButton (66, 5, 58, 38, phaseButton, phaseButtonLAF);
-    placeButton (130, 5, 65, 38, modButton, modButtonLAF);
-    setScaledBounds (264, 5, static_cast<float> (static_cast<int> (PresetManagerGui::designWidth)),
-                     static_cast<float> (static_cast<int> (PresetManagerGui::designHeight)), presetBar);
-    placeButton (785, 5, 96, 38, abSwitchButton, abSwitchButtonLAF);
-    placeButton (884, 5, 64, 38, abCopyButton, abCopyButtonLAF);
-    placeButton (199, 249, 78, 78, oomphButton, oomphButtonLAF);
-    placeKnob (19, 93, 88, 240, oomphAttnKnob, oomphAttnKnobLAF, smoothingStyle);
-    placeKnob (91, 126, 133, 175, oomphKnob, oomphKnobLAF, oomphStyle);
-    placeButton (198, 637, 78, 78, poomphButton, poomphButtonLAF);
-    placeKnob (19, 481, 88, 240, poomphAttnKnob, poomphAttnKnobLAF, smoothingStyle);
-    placeKnob (90, 513, 133, 175, poomphKnob, poomphKnobLAF, poomphStyle);
-    placeKnob (934, 92, 88, 240, sweetFineKnob, sweetFineKnobLAF, fineStyle);
-    placeButton (775, 249, 78, 78, sweetButton, sweetButtonLAF);
-    placeKnob (815, 126, 133, 175, sweetKnob, sweetKnobLAF, sweetStyle);
-    placeButton (940, 390, 78, 78, o2Button, o2ButtonLAF);
-    placeKnob (934, 479, 88, 240, o2Knob, o2KnobLAF, fineStyle);
-    placeKnob (814, 513, 134, 175, mixKnob, mixKnobLAF, mixStyle);
-    placeKnob (150, 874, 108, 145, gainInKnob, gainInKnobLAF, inGainStyle);
-    placeButton (288, 799, 72, 72, satOutButton, satOutButtonLAF);
-    placeKnob (381, 770, 285, 281, saturationKnob, saturationKnobLAF, saturationStyle);
-    placeButton (678, 799, 72, 72, satInButton, satInButtonLAF);
-    placeButton (841, 701, 84, 28, routingButton, routingButtonLAF);
-    placeKnob (784, 874, 108, 145, mainOutKnob, mainOutKnobLAF, outGainStyle);
-    placeButton (898, 985, 32, 32, deltaButton, deltaButtonLAF);
-    placeButton (3, 1060, 60, 38, dualMonoButton, dualMonoButtonLAF);
-    placeButton (67, 1060, 60, 38, osButton, osButtonLAF);
-    placeKnob (131, 1060, 77, 38, osTypeSelector, osTypeSelectorLAF, selectorStyle);
-    placeButton (300, 1060, 69, 38, clipperButton, clipperButtonLAF);
-    placeKnob (372, 1060, 116, 38, clipperKnob, clipperKnobLAF, thresholdStyle);
-    setScaledBounds (492, 1060, 116, 38, grMeter);
-    placeKnob (612, 1060, 116, 38, clipKneeKnob, clipKneeKnobLAF, kneeStyle);
-    placeKnob (732, 1060, 116, 38, clipOutKnob, clipOutKnobLAF, clipOutStyle);
-    setScaledBounds (296, 165, 450, 570, levelMeters);
-    placeButton (955, 1070, 65, 30, sizeButton, sizeButtonLAF);
+    placeButton (PanelLayout::bypassButton, bypassButton, bypassButtonLAF);
+    placeButton (PanelLayout::phaseButton, phaseButton, phaseButtonLAF);
+    placeButton (PanelLayout::modButton, modButton, modButtonLAF);
+    setScaledBounds (PanelLayout::presetBar, presetBar);
+    placeButton (PanelLayout::abSwitchButton, abSwitchButton, abSwitchButtonLAF);
+    placeButton (PanelLayout::abCopyButton, abCopyButton, abCopyButtonLAF);
+    placeButton (PanelLayout::oomphButton, oomphButton, oomphButtonLAF);
+    placeKnob (PanelLayout::oomphAttnKnob, oomphAttnKnob, oomphAttnKnobLAF, smoothingStyle);
+    placeKnob (PanelLayout::oomphKnob, oomphKnob, oomphKnobLAF, oomphStyle);
+    placeButton (PanelLayout::poomphButton, poomphButton, poomphButtonLAF);
+    placeKnob (PanelLayout::poomphAttnKnob, poomphAttnKnob, poomphAttnKnobLAF, smoothingStyle);
+    placeKnob (PanelLayout::poomphKnob, poomphKnob, poomphKnobLAF, poomphStyle);
+    placeKnob (PanelLayout::sweetFineKnob, sweetFineKnob, sweetFineKnobLAF, fineStyle);
+    placeButton (PanelLayout::sweetButton, sweetButton, sweetButtonLAF);
+    placeKnob (PanelLayout::sweetKnob, sweetKnob, sweetKnobLAF, sweetStyle);
+    placeButton (PanelLayout::o2Button, o2Button, o2ButtonLAF);
+    placeKnob (PanelLayout::o2Knob, o2Knob, o2KnobLAF, fineStyle);
+    placeKnob (PanelLayout::mixKnob, mixKnob, mixKnobLAF, mixStyle);
+    placeKnob (PanelLayout::gainInKnob, gainInKnob, gainInKnobLAF, inGainStyle);
+    placeButton (PanelLayout::satOutButton, satOutButton, satOutButtonLAF);
+    placeKnob (PanelLayout::saturationKnob, saturationKnob, saturationKnobLAF, saturationStyle);
+    placeButton (PanelLayout::satInButton, satInButton, satInButtonLAF);
+    placeButton (PanelLayout::routingButton, routingButton, routingButtonLAF);
+    placeKnob (PanelLayout::mainOutKnob, mainOutKnob, mainOutKnobLAF, outGainStyle);
+    placeButton (PanelLayout::deltaButton, deltaButton, deltaButtonLAF);
+    placeButton (PanelLayout::dualMonoButton, dualMonoButton, dualMonoButtonLAF);
+    placeButton (PanelLayout::osButton, osButton, osButtonLAF);
+    placeKnob (PanelLayout::osTypeSelector, osTypeSelector, osTypeSelectorLAF, selectorStyle);
+    placeButton (PanelLayout::clipperButton, clipperButton, clipperButtonLAF);
+    placeKnob (PanelLayout::clipperKnob, clipperKnob, clipperKnobLAF, thresholdStyle);
+    setScaledBounds (PanelLayout::grMeter, grMeter);
+    placeKnob (PanelLayout::clipKneeKnob, clipKneeKnob, clipKneeKnobLAF, kneeStyle);
+    placeKnob (PanelLayout::clipOutKnob, clipOutKnob, clipOutKnobLAF, clipOutStyle);
+    setScaledBounds (PanelLayout::levelPanel, levelMeters);
+    placeButton (PanelLayout::sizeButton, sizeButton, sizeButtonLAF);
 }
 
 void PluginGUI::buttonClicked (juce::Button* button)
@@ -339,10 +340,7 @@ void PluginGUI::storeEditorSize()
 
 juce::Rectangle<int> PluginGUI::getLevelPanelRepaintArea() const
 {
-    const auto width = static_cast<float> (getWidth());
-    const auto height = static_cast<float> (getHeight());
-    return { static_cast<int> (width * 148.0f / baseWidth), static_cast<int> (height * 82.5f / baseHeight),
-             static_cast<int> (width * 225.0f / baseWidth), static_cast<int> (height * 285.0f / baseHeight) };
+    return PanelLayout::inWindow (PanelLayout::levelPanel, static_cast<float> (getWidth()), static_cast<float> (getHeight()));
 }
 
 void PluginGUI::timerCallback (int timerId)

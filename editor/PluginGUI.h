@@ -61,9 +61,9 @@ public:
     Controls getControls();
 
 private:
-    void setScaledBounds (float x, float y, float w, float h, juce::Component& component);
-    void placeButton (float x, float y, float w, float h, juce::Button& button, LAFs::ButtonLAF& laf);
-    void placeKnob (float x, float y, float w, float h, juce::Slider& knob, LAFs::SliderLAF& laf, int style);
+    void setScaledBounds (juce::Rectangle<float> area, juce::Component& component);
+    void placeButton (juce::Rectangle<float> area, juce::Button& button, LAFs::ButtonLAF& laf);
+    void placeKnob (juce::Rectangle<float> area, juce::Slider& knob, LAFs::SliderLAF& laf, int style);
     void setupKnob (juce::Slider& knob, LAFs::SliderLAF& laf);
     void setupToggleButton (juce::Button& button, LAFs::ButtonLAF& laf, bool runClickAction = false);
     void updateSaturationPositionButtons();

@@ -31,7 +31,7 @@ public:
 
 private:
     juce::HyperlinkButton link;
-    const juce::String version { "1.1.2" };
+    const juce::String version { JucePlugin_VersionString };
     const juce::String buildDate { "Apr 22 2026" };
     const juce::String year;
 

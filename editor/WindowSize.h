@@ -1,15 +1,17 @@
 #pragma once
 
+#include "editor/PanelLayout.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The editor window's size rules: the base size it opens at, the largest size
 // the displays allow, and the size a stored state asks for.
 namespace WindowSize
 {
-constexpr int baseWidth = 514;
-constexpr int baseHeight = 552;
+constexpr int baseWidth = PanelLayout::baseWidth;
+constexpr int baseHeight = PanelLayout::baseHeight;
 // Computed in single precision, as the window has always done.
-constexpr double aspectRatio = static_cast<double> (514.0f / 552.0f);
+constexpr double aspectRatio = static_cast<double> (static_cast<float> (baseWidth) / static_cast<float> (baseHeight));
 
 // 90 % of the bounding box of the displays' user areas, never below the base size.
 juce::Point<int> maximumFor (juce::Rectangle<int> userAreas);

@@ -6,11 +6,6 @@ namespace k72art
 {
 namespace
 {
-void fillCircle (juce::Graphics& g, juce::Point<float> centre, float radius)
-{
-    g.fillEllipse (juce::Rectangle<float> (radius * 2.0f, radius * 2.0f).withCentre (centre));
-}
-
 juce::Rectangle<float> centredSquare (juce::Rectangle<float> area, float share)
 {
     const auto side = juce::jmin (area.getWidth(), area.getHeight()) * share;

@@ -1,10 +1,11 @@
 #include "ContactSheet.h"
 
 #include "Drawing.h"
-#include "PanelLayout.h"
+#include "editor/PanelLayout.h"
 #include "Picture.h"
 
 #include <map>
+#include <tuple>
 
 namespace k72art
 {
@@ -147,14 +148,15 @@ void placeControls (PlacedPage& page)
     page.fieldText (clipKneeKnob, "2.5", { 0.4f, 0.0f, 0.7f, 1.0f }, juce::Colours::yellow, 0.76f);
     page.fieldText (clipOutKnob, "0.0", { 0.4f, 0.0f, 0.7f, 1.0f }, juce::Colours::yellow, 0.76f);
     page.fieldText (grMeter, "3.4", { 0.05f, 0.0f, 1.0f, 1.0f }, juce::Colours::limegreen, 0.78f);
-    page.readout (levelReadout (225, 10), "-14.2");
-    page.readout (levelReadout (20, 9), "-3.1");
-    page.readout (levelReadout (422, 9), "-4.8");
-    for (const auto x : { 20.0f, 422.0f })
+    page.readout (levelReadout (loudnessReadout), "-14.2");
+    page.readout (levelReadout (peakInReadout), "-3.1");
+    page.readout (levelReadout (peakOutReadout), "-4.8");
+    for (const auto& [left, right, both] : { std::tuple { rmsInLeftReadout, rmsInRightReadout, rmsInReadout },
+                                             std::tuple { rmsOutLeftReadout, rmsOutRightReadout, rmsOutReadout } })
     {
-        page.readout (levelReadout (x, 465), "-18.4");
-        page.readout (levelReadout (x, 485), "-19.0");
-        page.readout (levelReadout (x, 525), "-18.4");
+        page.readout (levelReadout (left), "-18.4");
+        page.readout (levelReadout (right), "-19.0");
+        page.readout (levelReadout (both), "-18.4");
     }
 }
 

@@ -50,6 +50,16 @@ juce::Point<float> pointOnCircle (juce::Point<float> centre, float radius, float
     return centre.getPointOnCircumference (radius, angle);
 }
 
+juce::Rectangle<float> circleArea (juce::Point<float> centre, float radius)
+{
+    return juce::Rectangle<float> (radius * 2.0f, radius * 2.0f).withCentre (centre);
+}
+
+void fillCircle (juce::Graphics& g, juce::Point<float> centre, float radius)
+{
+    g.fillEllipse (circleArea (centre, radius));
+}
+
 void drawLegend (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, const juce::Font& font,
                  juce::Colour colour, juce::Justification justification)
 {

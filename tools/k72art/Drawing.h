@@ -42,6 +42,10 @@ float knobAngle (float travelShare);
 
 juce::Point<float> pointOnCircle (juce::Point<float> centre, float radius, float angle);
 
+// The square that a circle of `radius` around `centre` fills.
+juce::Rectangle<float> circleArea (juce::Point<float> centre, float radius);
+void fillCircle (juce::Graphics& g, juce::Point<float> centre, float radius);
+
 // Text with a dark shadow below it, as printed legends read on a dark panel.
 void drawLegend (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, const juce::Font& font,
                  juce::Colour colour, juce::Justification justification = juce::Justification::centred);

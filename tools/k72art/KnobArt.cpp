@@ -39,16 +39,6 @@ Finish finishFor (KnobFinish finish)
     return {};
 }
 
-juce::Rectangle<float> circleArea (juce::Point<float> centre, float radius)
-{
-    return juce::Rectangle<float> (radius * 2.0f, radius * 2.0f).withCentre (centre);
-}
-
-void fillCircle (juce::Graphics& g, juce::Point<float> centre, float radius)
-{
-    g.fillEllipse (circleArea (centre, radius));
-}
-
 void drawSoftShadow (juce::Graphics& g, juce::Point<float> centre, float radius)
 {
     const auto shadowCentre = centre.translated (0.0f, radius * 0.14f);

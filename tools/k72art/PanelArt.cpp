@@ -2,7 +2,7 @@
 
 #include "Drawing.h"
 #include "MeterArt.h"
-#include "PanelLayout.h"
+#include "editor/PanelLayout.h"
 
 namespace k72art
 {
@@ -236,9 +236,9 @@ void drawLevelPanel (juce::Graphics& g)
     legendAt (g, "IN", { inputMeter.getCentreX(), inputMeter.getBottom() + 13.0f }, subNameSize);
     legendAt (g, "OUT", { outputMeter.getCentreX(), outputMeter.getBottom() + 13.0f }, subNameSize);
 
-    const Rect loudness = levelReadout (225, 10), peakIn = levelReadout (20, 9), peakOut = levelReadout (422, 9);
-    const Rect rmsInLeft = levelReadout (20, 465), rmsInRight = levelReadout (20, 485), rmsIn = levelReadout (20, 525);
-    const Rect rmsOutLeft = levelReadout (422, 465), rmsOutRight = levelReadout (422, 485), rmsOut = levelReadout (422, 525);
+    const Rect loudness = levelReadout (loudnessReadout), peakIn = levelReadout (peakInReadout), peakOut = levelReadout (peakOutReadout);
+    const Rect rmsInLeft = levelReadout (rmsInLeftReadout), rmsInRight = levelReadout (rmsInRightReadout), rmsIn = levelReadout (rmsInReadout);
+    const Rect rmsOutLeft = levelReadout (rmsOutLeftReadout), rmsOutRight = levelReadout (rmsOutRightReadout), rmsOut = levelReadout (rmsOutReadout);
     for (const auto& cell : { loudness, peakIn, peakOut, rmsIn, rmsOut })
         drawReadoutWindow (g, cell);
     drawReadoutWindow (g, rmsInLeft.getUnion (rmsInRight));
