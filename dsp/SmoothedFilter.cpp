@@ -49,7 +49,7 @@ constexpr size_t longestPairedPass = (longestPass + 1) / 2;
 // outside it keep their state.
 template <size_t numPairs, bool atEdge>
 __attribute__ ((target ("avx"))) inline void stepPairs (__m256d* s1, __m256d* s2, __m256d* outputs, const SectionPair* pairs, __m128d input, int step,
-                                                       int numSamples) noexcept
+                                                        int numSamples) noexcept
 {
     // Highest pair first: each reads the previous step's output of the pair below.
     for (size_t p = numPairs; p-- > 0;)
