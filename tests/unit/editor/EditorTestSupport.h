@@ -62,6 +62,27 @@ inline LAFs::EmbeddedPicture undecodablePicture()
     return { bytes, (int) sizeof (bytes) };
 }
 
+// Frame index of a strip of equally tall full-width frames, frame 0 at the top,
+// cut apart from the editor's own cutting.
+inline juce::Image frameOf (const juce::Image& strip, int frames, int index)
+{
+    const auto height = strip.getHeight() / frames;
+    return strip.getClippedImage ({ 0, index * height, strip.getWidth(), height });
+}
+
+// How many pixels of a differ from the pixel at the same place in b.
+inline int countDifferentPixels (const juce::Image& a, const juce::Image& b)
+{
+    auto differences = 0;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                ++differences;
+
+    return differences;
+}
+
 inline juce::Image paint (juce::Component& component)
 {
     juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
