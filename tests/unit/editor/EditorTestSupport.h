@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/Filmstrip.h"
+#include "unit/support/MessageLoop.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -143,16 +144,7 @@ inline void closeDialogs (const juce::String& title)
     for (auto* dialog : findDialogs (title))
         dialog->exitModalState (0);
 
-    for (int i = 0; i < 10; ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-}
-
-// Lets the message loop deliver what is pending: asynchronous notifications,
-// clicks posted by triggerClick, item actions and timers.
-inline void pumpMessages (int iterations = 5)
-{
-    for (int i = 0; i < iterations; ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    pumpMessages (10);
 }
 
 // JUCE hands every repaint request of a visible component to the component's
