@@ -3,7 +3,7 @@
 // size, and the repaint of the level panel that the page's 30 ms timer asks for.
 
 #include "editor/PluginEditor.h"
-#include "processor/Platform.h"
+#include "tests/unit/processor/TemporaryDocumentsFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,25 +12,12 @@ namespace
 // One processor for every benchmark, with its presets in a throw-away folder.
 struct EditorBenchRig
 {
-    EditorBenchRig()
-    {
-        folder.createDirectory();
-        Platform::setCommonDocumentsFolderOverride (folder);
-        processor = std::make_unique<PluginProcessor>();
-        processor->prepareToPlay (44100.0, 512);
-    }
+    EditorBenchRig() { processor->prepareToPlay (44100.0, 512); }
 
-    ~EditorBenchRig()
-    {
-        processor.reset();
-        Platform::setCommonDocumentsFolderOverride ({});
-        folder.deleteRecursively();
-    }
-
+    // In this order: the processor goes before its folder, the folder before JUCE.
     const juce::ScopedJuceInitialiser_GUI gui;
-    const juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                  .getChildFile ("k72-bench-" + juce::Uuid().toString()) };
-    std::unique_ptr<PluginProcessor> processor;
+    const TemporaryDocumentsFolder documents;
+    const std::unique_ptr<PluginProcessor> processor = std::make_unique<PluginProcessor>();
 };
 
 EditorBenchRig& rig()

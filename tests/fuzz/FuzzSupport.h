@@ -9,7 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-// libFuzzer's entry points, which every target defines.
+// libFuzzer's entry points: FuzzSupport.cpp defines the first for every
+// target, each target defines the second.
 extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv);
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
 

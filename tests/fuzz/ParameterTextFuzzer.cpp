@@ -7,12 +7,6 @@
 // Any text typed into a host's parameter field, and any value and length a
 // host asks a text for, on every parameter. The text rules are pure, so one
 // processor serves every input.
-extern "C" int LLVMFuzzerInitialize (int*, char***)
-{
-    FuzzSupport::initialise();
-    return 0;
-}
-
 namespace
 {
 // Hosts hand over well-formed text; invalid UTF-8 is taken byte by byte.

@@ -5,12 +5,6 @@
 // Any bytes as the Default preset and as one more preset file, beside a good
 // one: a processor's start-up, then the preset bar's list passes. A file that
 // the gate refuses must be left exactly as it was.
-extern "C" int LLVMFuzzerInitialize (int*, char***)
-{
-    FuzzSupport::initialise();
-    return 0;
-}
-
 namespace
 {
 juce::MemoryBlock contentOf (const juce::File& file)

@@ -8,12 +8,6 @@
 // size up to it, each after automation of any parameter to any value (not
 // only those in range), with the oversampling switched between blocks, and
 // any sample values.
-extern "C" int LLVMFuzzerInitialize (int*, char***)
-{
-    FuzzSupport::initialise();
-    return 0;
-}
-
 namespace
 {
 constexpr std::array<double, 7> sampleRates { 22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 };

@@ -3,12 +3,6 @@
 
 // Any bytes as a host's state block on a fresh processor; then the state is
 // read back, must pass the gate itself, and a block of audio is processed.
-extern "C" int LLVMFuzzerInitialize (int*, char***)
-{
-    FuzzSupport::initialise();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     if (size > static_cast<size_t> (std::numeric_limits<int>::max()))

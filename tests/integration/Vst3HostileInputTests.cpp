@@ -30,22 +30,13 @@ juce::MemoryBlock hostProjectHolding (const juce::MemoryBlock& componentState)
 {
     juce::XmlElement hostState ("VST3PluginState");
     hostState.createNewChildElement ("IComponent")->addTextElement (componentState.toBase64Encoding());
-    juce::MemoryBlock project;
-    juce::AudioProcessor::copyXmlToBinary (hostState, project);
-    return project;
+    return stateBlockOf (hostState);
 }
 
 juce::File presetsFolder()
 {
     return juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {}))
         .getChildFile ("Documents/Orvant Kesmir/K72 Dravon/Presets");
-}
-
-juce::MemoryBlock contentOf (const juce::File& file)
-{
-    juce::MemoryBlock data;
-    file.loadFileAsData (data);
-    return data;
 }
 
 const juce::StringArray renderAndSave (const juce::File& saved)
@@ -95,8 +86,8 @@ TEST (Vst3HostileInput, PresetFilesAreSkippedAndLeftAsTheyAre)
     ASSERT_TRUE (folder.getChildFile ("Default.K72Preset").existsAsFile());
 
     const auto good = folder.getChildFile ("Good.K72Preset");
-    ASSERT_TRUE (good.replaceWithData (contentOf (folder.getChildFile ("Default.K72Preset")).getData(),
-                                       contentOf (folder.getChildFile ("Default.K72Preset")).getSize()));
+    ASSERT_TRUE (good.replaceWithData (fileBytes (folder.getChildFile ("Default.K72Preset")).getData(),
+                                       fileBytes (folder.getChildFile ("Default.K72Preset")).getSize()));
 
     const auto reproducers = reproducerStateBlocks();
 
@@ -110,10 +101,10 @@ TEST (Vst3HostileInput, PresetFilesAreSkippedAndLeftAsTheyAre)
     EXPECT_EQ (run.linesStartingWith ("output").size(), 1);
 
     for (size_t i = 0; i < reproducers.size(); ++i)
-        EXPECT_EQ (contentOf (folder.getChildFile ("Hostile" + juce::String (i) + ".K72Preset")), reproducers[i].bytes) << reproducers[i].description;
+        EXPECT_EQ (fileBytes (folder.getChildFile ("Hostile" + juce::String (i) + ".K72Preset")), reproducers[i].bytes) << reproducers[i].description;
 
     // The good copy of the Default was renamed inside by the name pass.
-    const auto goodBlock = contentOf (good);
+    const auto goodBlock = fileBytes (good);
     const auto goodXml = juce::AudioProcessor::getXmlFromBinary (goodBlock.getData(), static_cast<int> (goodBlock.getSize()));
     ASSERT_NE (goodXml, nullptr);
     ASSERT_NE (goodXml->getChildByAttribute ("id", "zr_k72_presetname"), nullptr);

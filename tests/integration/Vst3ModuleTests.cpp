@@ -1,5 +1,6 @@
 #include "ToolRun.h"
 #include "tools/common/AudioFiles.h"
+#include "unit/support/HostileStateBlocks.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -82,9 +83,7 @@ protected:
 
     static juce::MemoryBlock goodBlock (const juce::String& xml)
     {
-        juce::MemoryBlock block;
-        juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xml), block);
-        return block;
+        return stateBlockOf (*juce::parseXML (xml));
     }
 
     // Hands the module a component state the way a VST3 host does, and reads
@@ -93,8 +92,7 @@ protected:
     {
         juce::XmlElement hostState ("VST3PluginState");
         hostState.createNewChildElement ("IComponent")->addTextElement (block.toBase64Encoding());
-        juce::MemoryBlock hostBlock;
-        juce::AudioProcessor::copyXmlToBinary (hostState, hostBlock);
+        const auto hostBlock = stateBlockOf (hostState);
         EXPECT_TRUE (stateFile.getFile().replaceWithData (hostBlock.getData(), hostBlock.getSize()));
         const auto run = host ({ "--load-state=" + stateFile.getFile().getFullPathName() });
         EXPECT_EQ (run.exitCode, 0) << run.lines.joinIntoString ("\n");

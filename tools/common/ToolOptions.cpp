@@ -58,6 +58,14 @@ std::optional<double> parseNumber (const juce::String& text)
     return value;
 }
 
+std::optional<std::pair<juce::String, juce::String>> splitAssignment (const juce::String& text)
+{
+    if (! text.containsChar ('='))
+        return std::nullopt;
+
+    return std::pair { text.upToFirstOccurrenceOf ("=", false, false), text.fromFirstOccurrenceOf ("=", false, false) };
+}
+
 double takeNumber (juce::ArgumentList& args, juce::StringRef option, double fallback, double minimum, double maximum)
 {
     if (! args.containsOption (option))

@@ -4,6 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 // Reading the tools' options, all written "--name=value", out of a JUCE
@@ -28,6 +30,9 @@ juce::String takeOnlyPositional (juce::ArgumentList& args, const juce::String& w
 
 // Parses a whole text as a number, in the C locale.
 std::optional<double> parseNumber (const juce::String& text);
+
+// An "ID=VALUE" text split at its first '='; nothing when it holds none.
+std::optional<std::pair<juce::String, juce::String>> splitAssignment (const juce::String& text);
 
 extern const char* const testSignalHelp;
 } // namespace ToolOptions

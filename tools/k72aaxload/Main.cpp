@@ -158,11 +158,13 @@ void setParameters (const juce::StringArray& settings, const K72AaxComponentDesc
 {
     for (const auto& setting : settings)
     {
-        const auto id = setting.upToFirstOccurrenceOf ("=", false, false);
-        const auto value = ToolOptions::parseNumber (setting.fromFirstOccurrenceOf ("=", false, false));
+        const auto assignment = ToolOptions::splitAssignment (setting);
+        const auto value = assignment.has_value() ? ToolOptions::parseNumber (assignment->second) : std::nullopt;
 
-        if (! setting.containsChar ('=') || ! value.has_value() || *value < 0.0 || *value > 1.0)
+        if (! value.has_value() || *value < 0.0 || *value > 1.0)
             juce::ConsoleApplication::fail ("--set=" + setting + ": expected ID=VALUE with VALUE from 0 to 1");
+
+        const auto& id = assignment->first;
 
         std::int32_t index = 0;
 

@@ -84,10 +84,12 @@ HostedPlugin::Parameter HostedPlugin::findParameter (const juce::String& id) con
 
 std::pair<juce::String, juce::String> HostedPlugin::splitAssignment (const juce::String& assignment)
 {
-    if (! assignment.containsChar ('='))
+    const auto split = ToolOptions::splitAssignment (assignment);
+
+    if (! split.has_value())
         juce::ConsoleApplication::fail ("expected ID=VALUE, got " + assignment);
 
-    return { assignment.upToFirstOccurrenceOf ("=", false, false), assignment.fromFirstOccurrenceOf ("=", false, false) };
+    return *split;
 }
 
 void HostedPlugin::setParameter (const juce::String& assignment)

@@ -1,27 +1,14 @@
 #include "dsp/HalfBandOversampler.h"
 #include "unit/support/AllocationCounter.h"
+#include "unit/support/AudioChecks.h"
 
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 namespace
 {
 constexpr size_t maximumBlock = 512;
 
 using JuceOversampling = juce::dsp::Oversampling<double>;
-
-bool sameBits (const juce::dsp::AudioBlock<double>& a, const juce::dsp::AudioBlock<double>& b)
-{
-    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
-        return false;
-
-    for (size_t channel = 0; channel < a.getNumChannels(); ++channel)
-        if (std::memcmp (a.getChannelPointer (channel), b.getChannelPointer (channel), a.getNumSamples() * sizeof (double)) != 0)
-            return false;
-
-    return true;
-}
 
 // What a saturation stage does between the two calls, so the way down sees
 // something other than what the way up made.

@@ -1,8 +1,7 @@
 #include "dsp/K720ShelfBand.h"
+#include "unit/support/AudioChecks.h"
 
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 namespace
 {
@@ -143,15 +142,6 @@ private:
     size_t channels = 0;
     float currentGain = 1.0f, targetGain = 1.0f;
 };
-
-bool sameBits (const juce::AudioBuffer<double>& a, const juce::AudioBuffer<double>& b)
-{
-    for (int channel = 0; channel < a.getNumChannels(); ++channel)
-        if (std::memcmp (a.getReadPointer (channel), b.getReadPointer (channel), sizeof (double) * (size_t) a.getNumSamples()) != 0)
-            return false;
-
-    return true;
-}
 } // namespace
 
 // Both bands, one after the other as the strip runs them, in one channel or

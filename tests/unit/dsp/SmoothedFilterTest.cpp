@@ -1,12 +1,12 @@
 #include "dsp/SmoothedFilter.h"
 
 #include "unit/support/AllocationCounter.h"
+#include "unit/support/AudioChecks.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <complex>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -285,9 +285,7 @@ TEST (SmoothedFilter, ChainGivesWhatJucesFiltersGiveToTheBit)
                         pair[(size_t) channel].process (juce::dsp::ProcessContextReplacing<double> (block));
                 }
 
-                for (int channel = 0; channel < numChannels; ++channel)
-                    ASSERT_EQ (std::memcmp (actual.getReadPointer (channel), expected.getReadPointer (channel), sizeof (double) * (size_t) blockSize), 0)
-                        << numFilters << " filters, " << numChannels << " channels, channel " << channel << ", block of " << blockSize;
+                ASSERT_TRUE (sameBits (actual, expected)) << numFilters << " filters, " << numChannels << " channels, block of " << blockSize;
             }
         }
     }

@@ -1,3 +1,5 @@
+#include "unit/editor/EditorTestSupport.h"
+
 #include <BinaryData.h>
 
 #include <juce_events/juce_events.h>
@@ -11,6 +13,8 @@
 
 namespace
 {
+using EditorTestSupport::frameOf;
+
 // How a picture's frames must progress from frame 0 to the last.
 enum class Order
 {
@@ -87,12 +91,6 @@ juce::Image load (const char* resource)
     int size = 0;
     const auto* data = BinaryData::getNamedResource (resource, size);
     return data != nullptr ? juce::ImageCache::getFromMemory (data, size) : juce::Image();
-}
-
-juce::Image frameOf (const juce::Image& strip, int frames, int index)
-{
-    const auto height = strip.getHeight() / frames;
-    return strip.getClippedImage ({ 0, index * height, strip.getWidth(), height });
 }
 
 void PrintTo (const Expected& expected, std::ostream* out)

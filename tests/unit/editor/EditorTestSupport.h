@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/Filmstrip.h"
+#include "unit/support/MessageLoop.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -60,6 +61,27 @@ inline LAFs::EmbeddedPicture undecodablePicture()
 {
     static const char bytes[] = "these bytes are not a picture";
     return { bytes, (int) sizeof (bytes) };
+}
+
+// Frame index of a strip of equally tall full-width frames, frame 0 at the top,
+// cut apart from the editor's own cutting.
+inline juce::Image frameOf (const juce::Image& strip, int frames, int index)
+{
+    const auto height = strip.getHeight() / frames;
+    return strip.getClippedImage ({ 0, index * height, strip.getWidth(), height });
+}
+
+// How many pixels of a differ from the pixel at the same place in b.
+inline int countDifferentPixels (const juce::Image& a, const juce::Image& b)
+{
+    auto differences = 0;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                ++differences;
+
+    return differences;
 }
 
 inline juce::Image paint (juce::Component& component)
@@ -122,16 +144,7 @@ inline void closeDialogs (const juce::String& title)
     for (auto* dialog : findDialogs (title))
         dialog->exitModalState (0);
 
-    for (int i = 0; i < 10; ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-}
-
-// Lets the message loop deliver what is pending: asynchronous notifications,
-// clicks posted by triggerClick, item actions and timers.
-inline void pumpMessages (int iterations = 5)
-{
-    for (int i = 0; i < iterations; ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    pumpMessages (10);
 }
 
 // JUCE hands every repaint request of a visible component to the component's

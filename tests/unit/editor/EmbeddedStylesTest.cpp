@@ -73,21 +73,14 @@ juce::Image decodedFrame (const char* resource, int frames, int index)
 {
     int size = 0;
     const auto* data = BinaryData::getNamedResource (resource, size);
-    const auto strip = juce::ImageFileFormat::loadFrom (data, (size_t) size);
-    const auto frameHeight = strip.getHeight() / frames;
-    return strip.getClippedImage ({ 0, index * frameHeight, strip.getWidth(), frameHeight });
+    return frameOf (juce::ImageFileFormat::loadFrom (data, (size_t) size), frames, index);
 }
 
 // Drawn at its own size, a frame must come out pixel for pixel.
 void expectSamePixels (const juce::Image& drawn, const juce::Image& frame)
 {
     ASSERT_EQ (drawn.getBounds(), frame.getBounds());
-    int differing = 0;
-    for (int y = 0; y < frame.getHeight(); ++y)
-        for (int x = 0; x < frame.getWidth(); ++x)
-            if (drawn.getPixelAt (x, y) != frame.getPixelAt (x, y))
-                ++differing;
-    EXPECT_EQ (differing, 0);
+    EXPECT_EQ (countDifferentPixels (drawn, frame), 0);
 }
 } // namespace
 

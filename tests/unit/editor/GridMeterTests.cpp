@@ -9,15 +9,10 @@ namespace
 {
 using namespace EditorTestSupport;
 
-// One frame of either strip, cut as the meter cuts it.
-juce::Image stripFrame (const char* data, int size, int index)
-{
-    const auto strip = juce::ImageCache::getFromMemory (data, size);
-    return strip.getClippedImage ({ 0, index * 370, 46, 370 });
-}
-
-juce::Image levelFrame (int index) { return stripFrame (BinaryData::MTR_level_strip_png, BinaryData::MTR_level_strip_pngSize, index); }
-juce::Image peakFrame (int index) { return stripFrame (BinaryData::MTR_peak_strip_png, BinaryData::MTR_peak_strip_pngSize, index); }
+// One frame of either strip, cut as the meter cuts it: 80 level frames and 40
+// peak frames, each 46 x 370.
+juce::Image levelFrame (int index) { return frameOf (juce::ImageCache::getFromMemory (BinaryData::MTR_level_strip_png, BinaryData::MTR_level_strip_pngSize), 80, index); }
+juce::Image peakFrame (int index) { return frameOf (juce::ImageCache::getFromMemory (BinaryData::MTR_peak_strip_png, BinaryData::MTR_peak_strip_pngSize), 40, index); }
 
 // The two frames drawn on top of each other at their own size, as a meter of
 // that size draws them.
@@ -28,18 +23,6 @@ juce::Image expectedMeter (int level, int peak)
     g.drawImage (levelFrame (level), { 0.0f, 0.0f, 46.0f, 370.0f }, juce::RectanglePlacement::stretchToFit);
     g.drawImage (peakFrame (peak), { 0.0f, 0.0f, 46.0f, 370.0f }, juce::RectanglePlacement::stretchToFit);
     return image;
-}
-
-int countDifferentPixels (const juce::Image& a, const juce::Image& b)
-{
-    auto differences = 0;
-
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                ++differences;
-
-    return differences;
 }
 
 struct MeterFrameCase

@@ -5,6 +5,7 @@
 #include "unit/editor/EditorTestSupport.h"
 #include "unit/processor/ProcessorTestSupport.h"
 #include "unit/processor/TemporaryDocumentsFolder.h"
+#include "unit/support/HostileStateBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +33,7 @@ protected:
 
     void writeDefaultPreset (const juce::XmlElement& state) const
     {
-        juce::MemoryBlock block;
-        juce::AudioProcessor::copyXmlToBinary (state, block);
+        const auto block = stateBlockOf (state);
         ASSERT_TRUE (defaultPresetFile().replaceWithData (block.getData(), block.getSize()));
     }
 

@@ -58,13 +58,6 @@ PresetContent readPreset (const juce::File& file)
     return content;
 }
 
-juce::MemoryBlock bytesOf (const juce::File& file)
-{
-    juce::MemoryBlock data;
-    file.loadFileAsData (data);
-    return data;
-}
-
 // Every test gets its own preset folder holding Default (Gain In 0) and the
 // presets A, B and C (Gain In 3, 6 and 9), written by a processor of its own.
 class PresetBarTest : public testing::Test
@@ -327,14 +320,14 @@ TEST_F (PresetBarTest, SaveWithNothingSelectedWritesNothingAndStillLooksModified
     pumpMessages();
     tweak (*processor);
     const auto before = ProcessorTestSupport::treeSnapshot (*processor);
-    const auto defaultBytes = bytesOf (presetFile ("Default"));
+    const auto defaultBytes = fileBytes (presetFile ("Default"));
 
     bar->getSaveButton().triggerClick();
     pumpMessages();
 
     EXPECT_EQ (ProcessorTestSupport::treeSnapshot (*processor), before);
     EXPECT_TRUE (processor->parametersChangedFlag.load());
-    EXPECT_EQ (bytesOf (presetFile ("Default")), defaultBytes);
+    EXPECT_EQ (fileBytes (presetFile ("Default")), defaultBytes);
 }
 
 TEST_F (PresetBarTest, SaveAsIntoThePresetFolderInstallsAndSelectsTheNewPreset)
@@ -466,9 +459,7 @@ TEST_F (PresetBarTest, NameAccessorsOnAStateWithoutSettings)
         if (bare.getChild (i).hasType (extraChildType))
             bare.removeChild (i, nullptr);
 
-    juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (*bare.createXml(), block);
-    ProcessorTestSupport::loadState (*processor, block);
+    ProcessorTestSupport::loadState (*processor, stateBlockOf (*bare.createXml()));
 
     EXPECT_EQ (bar->getPresetName(), "Empty");
     bar->setPresetName ("Warm");
@@ -546,7 +537,7 @@ TEST_P (PresetBarBadFiles, ChoosingOrSteppingOntoThemInstallsNothing)
 
     if (c.keepsItsBytes)
     {
-        EXPECT_EQ (bytesOf (bad), content) << c.why;
+        EXPECT_EQ (fileBytes (bad), content) << c.why;
     }
 
     for (const auto* name : { "Default", "A", "B", "C" })

@@ -59,7 +59,7 @@ void PrintTo (const GoldenCase& c, std::ostream* os)
 // A low tone, a rising sweep and a little noise under a swelling envelope
 // that drives the clipper hard at its peak, a stretch of silence in which
 // the filters' tails decay towards the denormal range, and a second swell.
-juce::AudioBuffer<double> goldenSignal()
+juce::AudioBuffer<double> makeGoldenSignal()
 {
     juce::AudioBuffer<double> signal (2, numSamples);
     juce::Random random (11);
@@ -83,6 +83,13 @@ juce::AudioBuffer<double> goldenSignal()
         }
     }
 
+    return signal;
+}
+
+// Made once: every case renders the same input.
+const juce::AudioBuffer<double>& goldenSignal()
+{
+    static const auto signal = makeGoldenSignal();
     return signal;
 }
 

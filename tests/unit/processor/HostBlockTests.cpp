@@ -3,6 +3,7 @@
 
 #include "unit/processor/ProcessorRig.h"
 #include "unit/support/AudioChecks.h"
+#include "tools/common/BlockRendering.h"
 
 #include <gtest/gtest.h>
 
@@ -45,31 +46,20 @@ std::unique_ptr<ProcessorRig> makeRig (const Mode& mode, int preparedSize)
 template <typename Sample>
 void processInSizes (ProcessorRig& rig, juce::AudioBuffer<Sample>& audio, const std::vector<int>& sizes, bool bypassed)
 {
-    size_t next = 0;
-
-    for (int start = 0; start < audio.getNumSamples(); next = (next + 1) % sizes.size())
+    processInBlocks (audio, sizes, [&] (juce::AudioBuffer<Sample>& block)
     {
-        const auto length = juce::jmin (sizes[next], audio.getNumSamples() - start);
-        juce::AudioBuffer<Sample> block (audio.getArrayOfWritePointers(), audio.getNumChannels(), start, length);
-
         if (bypassed)
             rig.processor.processBlockBypassed (block, rig.midi);
         else
             rig.processBlock (block);
-
-        start += length;
-    }
+    });
 }
 
 template <typename Sample>
 juce::AudioBuffer<Sample> converted (const juce::AudioBuffer<double>& source)
 {
-    juce::AudioBuffer<Sample> result (source.getNumChannels(), source.getNumSamples());
-
-    for (int channel = 0; channel < source.getNumChannels(); ++channel)
-        for (int i = 0; i < source.getNumSamples(); ++i)
-            result.setSample (channel, i, static_cast<Sample> (source.getSample (channel, i)));
-
+    juce::AudioBuffer<Sample> result;
+    result.makeCopyOf (source);
     return result;
 }
 

@@ -2,6 +2,7 @@
 // and how the processor's dry copy follows a latency change.
 
 #include "unit/processor/ProcessorRig.h"
+#include "unit/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -63,11 +64,8 @@ void setOversampling (ProcessorRig& rig, const LatencyCase& c)
 }
 
 // The host hears of a latency change from the message thread, which this
-// test thread is: let it run for a moment.
-void runMessageThread()
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-}
+// test thread is: runMessageThread lets it run for a moment.
+void runMessageThread() { pumpMessages (1); }
 
 // Counts the latency changes the processor announces to its host.
 struct LatencyReports : juce::AudioProcessorListener

@@ -37,16 +37,9 @@ juce::StringArray pathsInFolder (std::initializer_list<const char*> fileNames)
     return paths;
 }
 
-juce::MemoryBlock encode (const juce::XmlElement& xml)
-{
-    juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (xml, block);
-    return block;
-}
-
 juce::MemoryBlock encode (const juce::String& xmlText)
 {
-    return encode (*juce::parseXML (xmlText));
+    return stateBlockOf (*juce::parseXML (xmlText));
 }
 
 // A state block followed by whatever bytes a damaged file might carry.
@@ -58,8 +51,7 @@ juce::MemoryBlock withTrailingBytes (juce::MemoryBlock block, const juce::String
 
 std::unique_ptr<juce::XmlElement> decodeFile (const juce::File& file)
 {
-    juce::MemoryBlock data;
-    file.loadFileAsData (data);
+    const auto data = fileBytes (file);
     return juce::AudioProcessor::getXmlFromBinary (data.getData(), static_cast<int> (data.getSize()));
 }
 
@@ -166,9 +158,7 @@ protected:
 
     juce::MemoryBlock bytes (const juce::String& fileName) const
     {
-        juce::MemoryBlock data;
-        presets.getChildFile (fileName).loadFileAsData (data);
-        return data;
+        return fileBytes (presets.getChildFile (fileName));
     }
 
     std::unique_ptr<juce::XmlElement> decode (const juce::String& fileName) const
@@ -348,7 +338,7 @@ TEST_F (PresetFolder, BadFilesAreSkippedWithoutStoppingThePasses)
     for (const auto& file : bad)
     {
         if (file.rewritten)
-            EXPECT_EQ (bytes (file.fileName), encode (*decodeFile (presets.getChildFile (file.fileName)))) << file.fileName;
+            EXPECT_EQ (bytes (file.fileName), stateBlockOf (*decodeFile (presets.getChildFile (file.fileName)))) << file.fileName;
         else
             EXPECT_EQ (bytes (file.fileName), file.content) << file.fileName;
     }

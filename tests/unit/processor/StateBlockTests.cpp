@@ -6,7 +6,6 @@
 #include <cmath>
 #include <functional>
 #include <map>
-#include <optional>
 #include <vector>
 
 using namespace ProcessorTestSupport;
@@ -33,26 +32,6 @@ int countChildren (PluginProcessor& processor, const juce::String& type)
         count += child.getType().toString() == type ? 1 : 0;
 
     return count;
-}
-
-// Header, text and terminating 0 byte, with any length field the test wants.
-juce::MemoryBlock encodeText (const juce::String& text, std::optional<juce::uint32> lengthField = {})
-{
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out (block, false);
-    out.writeInt (0x21324356);
-    out.writeInt (static_cast<int> (lengthField.value_or (static_cast<juce::uint32> (text.getNumBytesAsUTF8()))));
-    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
-    out.writeByte (0);
-    out.flush();
-    return block;
-}
-
-juce::MemoryBlock encodeXml (const juce::XmlElement& xml)
-{
-    juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (xml, block);
-    return block;
 }
 
 juce::uint32 lengthField (const juce::MemoryBlock& block)
@@ -99,7 +78,7 @@ juce::MemoryBlock withRootTag (const juce::MemoryBlock& valid, const juce::Strin
 {
     auto xml = juce::AudioProcessor::getXmlFromBinary (valid.getData(), static_cast<int> (valid.getSize()));
     xml->setTagName (tag);
-    return encodeXml (*xml);
+    return stateBlockOf (*xml);
 }
 
 juce::MemoryBlock prefix (const juce::MemoryBlock& valid, size_t size)
@@ -210,7 +189,7 @@ TEST (StateBlock, StoredTagsAndSettingKeysAreTheProductsOwnTexts)
 
     // Read back through the constants.
     const auto reader = makeProcessor();
-    loadState (*reader, encodeXml (handWritten));
+    loadState (*reader, stateBlockOf (handWritten));
 
     for (int index = 0; index < numKeys; ++index)
         EXPECT_EQ (static_cast<int> (readSetting (*reader, keys[index].key)), index + 11) << keys[index].text;
@@ -293,13 +272,13 @@ TEST (StateBlock, RejectedBlocksLeaveParametersAndSettingsUnchanged)
         { "text cut before the last '>'", [] (const auto& v)
           { return withLengthField (v, lengthField (v) - 1); } },
         { "not XML", [] (const auto&)
-          { return encodeText ("K72 dravon state"); } },
+          { return stateBlockAround ("K72 dravon state"); } },
         { "unclosed attribute", [] (const auto&)
-          { return encodeText ("<K72><PARAM id=\"zr_k72_bypass_btn\" value=\"0/></K72>"); } },
+          { return stateBlockAround ("<K72><PARAM id=\"zr_k72_bypass_btn\" value=\"0/></K72>"); } },
         { "mismatched closing tag", [] (const auto&)
-          { return encodeText ("<K72><PARAM id=\"zr_k72_bypass_btn\" value=\"0\"></K73>"); } },
+          { return stateBlockAround ("<K72><PARAM id=\"zr_k72_bypass_btn\" value=\"0\"></K73>"); } },
         { "0 byte before the text", [] (const auto&)
-          { return encodeText (juce::String(), 40); } },
+          { return withLengthField (stateBlockAround (juce::String()), 40); } },
     };
 
     const auto target = makeAlteredProcessor (-6.0f, "kept");
@@ -375,9 +354,9 @@ TEST (StateBlock, HostileBlocksChangeNothing)
         blocks.push_back (withHeader.getMemoryBlock());
     }
 
-    blocks.push_back (encodeText ("<K72", 0x7fffffffu));
-    blocks.push_back (encodeText ("<K72><PARAM id=\"zr_k72_mainout_sldr\" value=\"nan\"/></K72>"));
-    blocks.push_back (encodeText ("<K72><PARAM id=\"zr_k72_mainout_sldr\" value=\"-nan\"/><EXTRA id=\"zr_k72_width\" value=\"1\"/></K72>"));
+    blocks.push_back (withLengthField (stateBlockAround ("<K72"), 0x7fffffffu));
+    blocks.push_back (stateBlockAround ("<K72><PARAM id=\"zr_k72_mainout_sldr\" value=\"nan\"/></K72>"));
+    blocks.push_back (stateBlockAround ("<K72><PARAM id=\"zr_k72_mainout_sldr\" value=\"-nan\"/><EXTRA id=\"zr_k72_width\" value=\"1\"/></K72>"));
 
     for (const auto& block : blocks)
     {
@@ -467,8 +446,8 @@ TEST (ExtraSettings, WritesAreUndoable)
 TEST (ExtraSettings, DuplicateIdsFromAForeignBlockAreAllWrittenAndTheFirstRead)
 {
     const auto processor = makeProcessor();
-    loadState (*processor, encodeText ("<K72><EXTRA id=\"zr_k72_width\" value=\"100\"/><PARAM id=\"zr_k72_bypass_btn\" value=\"1\"/>"
-                                       "<EXTRA id=\"ZR_K72_WIDTH\" value=\"200\"/></K72>"));
+    loadState (*processor, stateBlockAround ("<K72><EXTRA id=\"zr_k72_width\" value=\"100\"/><PARAM id=\"zr_k72_bypass_btn\" value=\"1\"/>"
+                                             "<EXTRA id=\"ZR_K72_WIDTH\" value=\"200\"/></K72>"));
 
     ASSERT_EQ (countChildren (*processor, extraChildType), 2);
     EXPECT_EQ (rawValue (*processor, bypassId), 1.0f);
@@ -528,7 +507,7 @@ TEST (StateBlock, OutOfRangeValuesClampAndOnlyNaNRefuses)
     {
         SCOPED_TRACE (valueCase.text);
         const auto target = makeAlteredProcessor (-6.0f, "kept");
-        loadState (*target, encodeText (juce::String ("<K72><PARAM id=\"zr_k72_mainout_sldr\" value=\"") + valueCase.text + "\"/><PARAM id=\"zr_k72_gainin_sldr\" value=\"3\"/></K72>"));
+        loadState (*target, stateBlockAround (juce::String ("<K72><PARAM id=\"zr_k72_mainout_sldr\" value=\"") + valueCase.text + "\"/><PARAM id=\"zr_k72_gainin_sldr\" value=\"3\"/></K72>"));
         EXPECT_EQ (rawValue (*target, mainOutId), valueCase.expected);
         EXPECT_EQ (target->mirrors.mainOut.load(), valueCase.expected);
         EXPECT_EQ (rawValue (*target, gainInId), 3.0f);

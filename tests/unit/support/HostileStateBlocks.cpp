@@ -1,5 +1,7 @@
 #include "unit/support/HostileStateBlocks.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
 namespace
 {
 juce::MemoryBlock fromHex (const char* hex)
@@ -62,6 +64,20 @@ juce::MemoryBlock withLengthField (juce::MemoryBlock block, juce::uint32 length)
     const auto littleEndian = juce::ByteOrder::swapIfBigEndian (length);
     block.copyFrom (&littleEndian, 4, sizeof (littleEndian));
     return block;
+}
+
+juce::MemoryBlock stateBlockOf (const juce::XmlElement& xml)
+{
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (xml, block);
+    return block;
+}
+
+juce::MemoryBlock fileBytes (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    file.loadFileAsData (data);
+    return data;
 }
 
 juce::String nestedElements (int depth)

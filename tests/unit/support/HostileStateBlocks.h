@@ -26,5 +26,11 @@ juce::MemoryBlock stateBlockAround (const juce::String& text);
 // The block with its length field overwritten, the rest left as it was.
 juce::MemoryBlock withLengthField (juce::MemoryBlock block, juce::uint32 length);
 
+// The state block a processor would save for this XML.
+juce::MemoryBlock stateBlockOf (const juce::XmlElement& xml);
+
+// Everything the file holds; nothing when it cannot be read.
+juce::MemoryBlock fileBytes (const juce::File& file);
+
 // A root that holds `depth` levels of nested elements.
 juce::String nestedElements (int depth);
