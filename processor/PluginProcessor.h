@@ -247,6 +247,7 @@ private:
     int computeWetAlignment (int index) const;
     double computeWetPathDelay (int index) const;
     void updateLatency();
+    int computeReportedLatency() const;
     void reportLatency();
     void onOversamplingChanged();
 

@@ -76,9 +76,7 @@ void PluginProcessor::processBypassedBlock (juce::AudioBuffer<double>& buffer)
 {
     HostBlocks::makeSafe (buffer);
     applyHandedOverChanges();
-
-    if (isOn (mirrors.osSwitch))
-        bypassDelay->process (buffer);
+    bypassDelay->process (buffer);
 }
 
 // While the host bypasses the processor, parameter changes must still move the

@@ -130,38 +130,47 @@ int PluginProcessor::computeOversamplingLatency (int index) const
 }
 
 // Runs on the audio thread (or in prepareToPlay): switches the oversamplers and
-// moves both delay lines to the new latency.
+// moves the dry copy's delay to the new latency.
 void PluginProcessor::updateLatency()
 {
     oversamplingIndex = chooseOversamplingIndex();
     wetAlignment->setDelay (computeWetAlignment (oversamplingIndex));
-    const auto latency = static_cast<double> (computeOversamplingLatency (oversamplingIndex));
-    latencyDelay->setDelay (latency, -1);
-    bypassDelay->setDelay (latency, -1);
+    latencyDelay->setDelay (static_cast<double> (computeOversamplingLatency (oversamplingIndex)), -1);
 }
 
-// Runs on the message thread, or in prepareToPlay: reads only mirrors and
-// prepared latencies, and tells the host only when the figure changes.
+// What the host compensates: the oversampling latency and the clipper's while
+// it runs, or 0 under Bypass, where the chain passes the audio untouched.
+// Reads only mirrors and prepared latencies, so either thread may ask.
+int PluginProcessor::computeReportedLatency() const
+{
+    if (ParameterMirrors::isOn (mirrors.bypass))
+        return 0;
+
+    auto latency = computeOversamplingLatency (chooseOversamplingIndex());
+
+    if (ParameterMirrors::isOn (mirrors.clipSwitch))
+        latency += clipper->getLatencyInSamples();
+
+    return latency;
+}
+
+// Runs on the message thread, or in prepareToPlay: tells the host only when
+// the figure changes.
 void PluginProcessor::reportLatency()
 {
-    auto latency = 0;
-
-    if (! ParameterMirrors::isOn (mirrors.bypass))
-    {
-        latency = computeOversamplingLatency (chooseOversamplingIndex());
-
-        if (ParameterMirrors::isOn (mirrors.clipSwitch))
-            latency += clipper->getLatencyInSamples();
-    }
+    const auto latency = computeReportedLatency();
 
     if (latency != getLatencySamples())
         setLatencySamples (latency);
 }
 
-// Under Bypass the oversamplers and delay lines stay as they were; only the
-// reported latency drops to 0.
+// Under Bypass the oversamplers and the dry copy's delay stay as they were.
+// The host keeps compensating the reported latency while it bypasses, so its
+// bypass path is delayed by exactly that figure in every setting.
 void PluginProcessor::onOversamplingChanged()
 {
     if (! ParameterMirrors::isOn (mirrors.bypass))
         updateLatency();
+
+    bypassDelay->setDelay (static_cast<double> (computeReportedLatency()), -1);
 }

@@ -1,5 +1,6 @@
 // Counts heap allocations made by the processing thread: once prepared, a
-// block of the prepared size must not touch the heap in any mode.
+// block of the prepared size must not touch the heap in any mode, processed
+// or bypassed by the host.
 
 #include "processor/PluginProcessor.h"
 #include "unit/support/AllocationCounter.h"
@@ -35,8 +36,14 @@ void fillWithNoise (juce::AudioBuffer<Sample>& buffer, juce::Random& random)
             buffer.setSample (channel, i, static_cast<Sample> (random.nextDouble() - 0.5));
 }
 
+enum class HostPath
+{
+    processing,
+    bypassing
+};
+
 template <typename Sample>
-int allocationsWhileProcessing (const Mode& mode)
+int allocationsWhileProcessing (const Mode& mode, HostPath path)
 {
     constexpr int blockSize = 512;
     PluginProcessor processor;
@@ -54,25 +61,29 @@ int allocationsWhileProcessing (const Mode& mode)
     juce::AudioBuffer<Sample> buffer (2, blockSize);
     juce::MidiBuffer midi;
     juce::Random random (3);
-    const auto fill = [&]
-    { fillWithNoise (buffer, random); };
+    const auto processNoise = [&]
+    {
+        fillWithNoise (buffer, random);
+
+        if (path == HostPath::bypassing)
+            processor.processBlockBypassed (buffer, midi);
+        else
+            processor.processBlock (buffer, midi);
+    };
 
     for (int warmUp = 0; warmUp < 4; ++warmUp)
-    {
-        fill();
-        processor.processBlock (buffer, midi);
-    }
+        processNoise();
 
-    // A parameter change between blocks is applied by the audio thread too.
+    // A parameter change between blocks is applied by the audio thread too,
+    // a new latency included.
     set (processor, mainOutId, -3.0f);
     set (processor, oomphId, 30.0f);
+    set (processor, clipperSwitchId, 1.0f - mode.clipSwitch);
 
     ScopedAllocationCounter counter;
     for (int block = 0; block < 20; ++block)
-    {
-        fill();
-        processor.processBlock (buffer, midi);
-    }
+        processNoise();
+
     return counter.getCount();
 }
 } // namespace
@@ -81,8 +92,12 @@ TEST (AudioThreadAllocation, SteadyStateBlocksAllocateNothing)
 {
     for (const auto& mode : modes)
     {
-        EXPECT_EQ (allocationsWhileProcessing<double> (mode), 0) << mode.name << ", 64-bit";
-        EXPECT_EQ (allocationsWhileProcessing<float> (mode), 0) << mode.name << ", 32-bit";
+        for (const auto path : { HostPath::processing, HostPath::bypassing })
+        {
+            SCOPED_TRACE (path == HostPath::bypassing ? "bypassed by the host" : "processed");
+            EXPECT_EQ (allocationsWhileProcessing<double> (mode, path), 0) << mode.name << ", 64-bit";
+            EXPECT_EQ (allocationsWhileProcessing<float> (mode, path), 0) << mode.name << ", 32-bit";
+        }
     }
 }
 

@@ -102,19 +102,25 @@ TEST (Chain, FullyDryMixIsTheInputDelayedByTheReportedLatency)
     }
 }
 
-TEST (Chain, HostBypassDelaysByTheOversamplingLatencyOnly)
+// A host keeps compensating the reported latency while it bypasses, so the
+// bypassed audio comes out exactly that late: the clipper's part included.
+TEST (Chain, HostBypassDelaysByTheWholeReportedLatency)
 {
     struct Case
     {
         const char* name;
-        float osSwitch, osType;
+        float osSwitch, osType, clipperSwitch;
         int delay;
     };
 
+    constexpr int clipperLatencyAt44k = 60;
     const Case cases[] = {
-        { "VINT.", 1.0f, 0.0f, 40 },
-        { "HD", 1.0f, 2.0f, hdLatencyAt44k },
-        { "oversampling off", 0.0f, 0.0f, 0 },
+        { "VINT.", 1.0f, 0.0f, 0.0f, 40 },
+        { "VINT. with the clipper", 1.0f, 0.0f, 1.0f, 40 + clipperLatencyAt44k },
+        { "HD", 1.0f, 2.0f, 0.0f, hdLatencyAt44k },
+        { "HD with the clipper", 1.0f, 2.0f, 1.0f, hdLatencyAt44k + clipperLatencyAt44k },
+        { "oversampling off", 0.0f, 0.0f, 0.0f, 0 },
+        { "oversampling off with the clipper", 0.0f, 0.0f, 1.0f, clipperLatencyAt44k },
     };
     constexpr int impulseAt = 100;
 
@@ -122,13 +128,13 @@ TEST (Chain, HostBypassDelaysByTheOversamplingLatencyOnly)
     {
         SCOPED_TRACE (c.name);
         ProcessorRig rig;
-        rig.set ({ { osId, c.osSwitch }, { osTypeId, c.osType }, { clipperSwitchId, 1.0f } });
+        rig.set ({ { osId, c.osSwitch }, { osTypeId, c.osType }, { clipperSwitchId, c.clipperSwitch } });
 
         // The first preparation glides the bypass delay in over a second; a
         // second one sets it at once.
         rig.prepare (sampleRate, blockSize);
         rig.prepare (sampleRate, blockSize);
-        ASSERT_GT (rig.processor.getLatencySamples(), c.delay) << "the clipper adds to the reported latency";
+        ASSERT_EQ (rig.processor.getLatencySamples(), c.delay);
 
         auto doubleBlock = impulse (blockSize, impulseAt);
         rig.processor.processBlockBypassed (doubleBlock, rig.midi);
@@ -141,6 +147,22 @@ TEST (Chain, HostBypassDelaysByTheOversamplingLatencyOnly)
         rig.processor.processBlockBypassed (floatBlock, rig.midi);
         EXPECT_EQ (firstNonZero (floatBlock), impulseAt + c.delay) << "32-bit";
     }
+}
+
+// With the processor's own Bypass on, it reports no latency and passes audio
+// untouched, so the host's bypass must not delay it either.
+TEST (Chain, HostBypassOverTheProcessorsBypassIsNotDelayed)
+{
+    constexpr int impulseAt = 100;
+    ProcessorRig rig;
+    rig.set ({ { osId, 1.0f }, { osTypeId, 2.0f }, { clipperSwitchId, 1.0f } });
+    rig.prepare (sampleRate, blockSize);
+    rig.prepare (sampleRate, blockSize);
+    rig.set (bypassId, 1.0f);
+
+    auto block = impulse (blockSize, impulseAt);
+    rig.processor.processBlockBypassed (block, rig.midi);
+    EXPECT_EQ (firstNonZero (block), impulseAt);
 }
 
 TEST (Chain, HostBypassFollowsAnOversamplingChangeMadeWhileBypassed)
