@@ -1,7 +1,8 @@
 // Automates every parameter from one thread and loads states and reads meters
 // from the message thread, with the editor open and painting, while another
-// thread processes audio. Built with ThreadSanitizer in CI, where any
-// unsynchronised access fails the run.
+// thread processes audio; and reads the latency from a host's thread while it
+// changes. Built with ThreadSanitizer in CI, where any unsynchronised access
+// fails the run.
 
 #include "processor/PluginProcessor.h"
 #include "unit/support/AudioChecks.h"
@@ -81,4 +82,47 @@ TEST (ThreadSafety, ParametersStatesAndMetersChangeWhileAudioRuns)
     audio.join();
     automation.join();
     EXPECT_TRUE (finite.load());
+}
+
+// A VST3 host may ask for the latency on any thread of its own, while the
+// processor reports a new one on the message thread.
+TEST (ThreadSafety, TheHostReadsTheLatencyWhileItChanges)
+{
+    PluginProcessor processor;
+    processor.prepareToPlay (44100.0, blockSize);
+    auto* clipperSwitch = processor.getValueTreeState().getParameter (clipperSwitchId);
+    const auto latencyWithoutTheClipper = processor.getLatencySamples();
+
+    std::atomic<bool> done { false };
+    std::atomic<int> seenByTheHost { 0 };
+    std::thread host ([&]
+                      {
+        while (! done)
+            seenByTheHost = processor.getLatencySamples(); });
+
+    // Each switch of the clipper is reported on this thread before the next.
+    const auto reported = [&] (bool clipperOn)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+
+        while ((processor.getLatencySamples() != latencyWithoutTheClipper) != clipperOn)
+        {
+            if (juce::Time::getMillisecondCounter() > deadline)
+                return false;
+
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        }
+
+        return true;
+    };
+
+    for (int change = 0; change < 50; ++change)
+    {
+        const auto clipperOn = change % 2 == 0;
+        clipperSwitch->setValueNotifyingHost (clipperOn ? 1.0f : 0.0f);
+        EXPECT_TRUE (reported (clipperOn)) << "change " << change;
+    }
+
+    done = true;
+    host.join();
 }
