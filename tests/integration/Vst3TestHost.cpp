@@ -170,15 +170,26 @@ Vst3Module::Vst3Module (const std::string& bundle)
 {
     namespace fs = std::filesystem;
     std::error_code noThrow;
+    fs::path binary;
 
+    // The bundle holds the binary in a folder named for the architecture.
     for (const auto& folder : fs::directory_iterator (fs::path (bundle) / "Contents", noThrow))
         for (const auto& file : fs::directory_iterator (folder.path(), noThrow))
             if (file.path().extension() == ".so")
-                library = dlopen (file.path().c_str(), RTLD_NOW | RTLD_LOCAL);
+                binary = file.path();
+
+    if (binary.empty())
+    {
+        error = "no binary in " + bundle;
+        return;
+    }
+
+    library = dlopen (binary.c_str(), RTLD_NOW | RTLD_LOCAL);
 
     if (library == nullptr)
     {
-        error = "no loadable module in " + bundle + ": " + (dlerror() != nullptr ? dlerror() : "");
+        const auto* reason = dlerror();
+        error = "no loadable module in " + bundle + ": " + (reason != nullptr ? reason : "");
         return;
     }
 

@@ -99,8 +99,8 @@ private:
     XWindow window;
 };
 
-// The loaded module and its factory, kept loaded for the rest of the process,
-// as hosts do.
+// The loaded module and its factory. The module is left loaded when done, so
+// the plug-in's static objects last until the process ends.
 class Vst3Module
 {
 public:
