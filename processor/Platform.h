@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstddef>
 #include <functional>
 
 // The few places where the plug-in meets the operating system's shell: the
@@ -25,8 +26,27 @@ void setCommonDocumentsFolderOverride (const juce::File& folder);
 // unknown, so nothing is ever written at the root of a drive.
 juce::File getProductFolder (const juce::String& folderName);
 
-// The text after the path's last separator, or the whole path when it has none.
+// The text after the path's last separator, or the whole path when it has none;
+// bytes of the name that are not UTF-8 read as replacement characters.
 juce::String getFileName (const juce::String& fullPath);
+
+// Whether the path names a file that holds data, after following links: not a
+// folder, and not a pipe, socket or device, whose reading could block or never
+// end.
+bool isRegularFile (const juce::File& file);
+
+// Reads a regular file whole when it holds at most maxBytes; otherwise reads
+// nothing and returns false. Opening never waits: a pipe or device put in the
+// file's place is refused, not read.
+bool readRegularFile (const juce::File& file, std::size_t maxBytes, juce::MemoryBlock& data);
+
+// Whether the file's owner may not write it, whoever runs the program (an
+// administrator could, but a file set read-only is meant to stay as it is).
+bool isReadOnly (const juce::File& file);
+
+// The file that writing through this path changes: the final target of a
+// link, the path itself otherwise.
+juce::File resolveLinks (const juce::File& file);
 
 // Hands an existing file to the system's handler for its type. Returns false,
 // and opens nothing, when the file is missing or is a folder.

@@ -3,6 +3,9 @@
 #include "tools/common/TextFormat.h"
 #include "tools/common/ToolOptions.h"
 
+#include "processor/Platform.h"
+#include "processor/StateBlockGate.h"
+
 #include <iostream>
 
 namespace
@@ -26,6 +29,32 @@ std::unique_ptr<juce::XmlElement> decodeModuleStateBlock (const juce::MemoryBloc
         return nullptr;
 
     return juce::AudioProcessor::getXmlFromBinary (componentState.getData(), static_cast<int> (componentState.getSize()));
+}
+
+// What keeps a state file from JUCE's VST3 hosting, which decodes it with
+// JUCE's XML reader before the module sees anything, and from the module:
+// empty when nothing does.
+juce::String findStateFileFault (const juce::MemoryBlock& hostState, HostedPlugin::ComponentCheck componentCheck)
+{
+    if (! passesWrappedStateGate (hostState.getData(), hostState.getSize()))
+        return "it is not a state block that this host reads";
+
+    if (componentCheck == HostedPlugin::ComponentCheck::leftToTheModule)
+        return {};
+
+    const auto hostXml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
+    const auto* component = hostXml != nullptr ? hostXml->getChildByName (componentStateTag) : nullptr;
+
+    if (component == nullptr)
+        return "it holds no " + componentStateTag + " element, so it holds no state of a module";
+
+    juce::MemoryBlock componentState;
+
+    if (! componentState.fromBase64Encoding (component->getAllSubText())
+        || ! passesStateBlockGate (componentState.getData(), componentState.getSize()))
+        return "its " + componentStateTag + " element holds no state block that the module reads";
+
+    return {};
 }
 
 void printBuses (const juce::AudioProcessor& processor, bool isInput)
@@ -122,12 +151,16 @@ void HostedPlugin::setParameterFromText (const juce::String& assignment)
     printParameterLine ("set", parameter);
 }
 
-void HostedPlugin::loadState (const juce::File& file)
+void HostedPlugin::loadState (const juce::File& file, ComponentCheck componentCheck)
 {
     juce::MemoryBlock state;
 
-    if (! file.loadFileAsData (state))
-        juce::ConsoleApplication::fail ("cannot read state file " + file.getFullPathName());
+    if (! Platform::readRegularFile (file, 2 * maxStateBlockBytes, state))
+        juce::ConsoleApplication::fail ("cannot read state file " + file.getFullPathName() + " (it must be a regular file of at most "
+                                        + juce::String (2 * maxStateBlockBytes) + " bytes)");
+
+    if (const auto fault = findStateFileFault (state, componentCheck); fault.isNotEmpty())
+        juce::ConsoleApplication::fail ("refusing state file " + file.getFullPathName() + ": " + fault);
 
     instance->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
     std::cout << "loaded-state " << TextFormat::quoted (file.getFullPathName()) << " bytes " << state.getSize() << '\n';
