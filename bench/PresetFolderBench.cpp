@@ -3,16 +3,14 @@
 // it makes: the start-up lists, orders and checks every preset file. The
 // folder is made once, so the file cache is warm and every timed creation
 // after the first finds the folder unchanged. "files_written" counts the
-// presets that the timed creations replaced; over an unchanged folder it
-// should stay 0. Run pinned to one core (tools/bench.sh).
+// presets that the timed creations wrote; over an unchanged folder it should
+// stay 0. Run pinned to one core (tools/bench.sh).
 
 #include "processor/Identifiers.h"
 #include "processor/Platform.h"
 #include "processor/PluginProcessor.h"
 
 #include <benchmark/benchmark.h>
-
-#include <sys/stat.h>
 
 namespace
 {
@@ -52,8 +50,14 @@ public:
         for (int i = 0; i < presetCount; ++i)
             presets.getChildFile (typicalName (i) + presetExtension).replaceWithData (preset.getData(), preset.getSize());
 
-        // The first instance stores every name and position once.
-        PluginProcessor settle;
+        // The first instance stores every name and position once; then every
+        // file is dated in the past, so that a later write shows.
+        {
+            PluginProcessor settle;
+        }
+
+        for (const auto& file : presetFiles())
+            file.setLastModificationTime (pastDate);
     }
 
     ~PresetFolder()
@@ -62,22 +66,20 @@ public:
         documents.deleteRecursively();
     }
 
-    // Every file's status-change time, which any replacement moves on.
-    juce::Array<juce::int64> changeTimes() const
+    int filesWrittenSinceSetUp() const
     {
-        juce::Array<juce::int64> times;
+        int written = 0;
 
-        for (const auto& file : presets.findChildFiles (juce::File::findFiles, false, "*"))
-        {
-            struct stat info {};
-            stat (file.getFullPathName().toRawUTF8(), &info);
-            times.add (static_cast<juce::int64> (info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec);
-        }
+        for (const auto& file : presetFiles())
+            written += file.getLastModificationTime() != pastDate ? 1 : 0;
 
-        return times;
+        return written;
     }
 
 private:
+    juce::Array<juce::File> presetFiles() const { return presets.findChildFiles (juce::File::findFiles, false, "*"); }
+
+    const juce::Time pastDate { 2020, 0, 1, 12, 0 };
     const juce::File documents { juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("k72-bench-presets", {}) };
     const juce::File presets { documents.getChildFile ("Orvant Kesmir/K72 Dravon/Presets") };
 };
@@ -85,7 +87,6 @@ private:
 void BM_CreateProcessorOverPresets (benchmark::State& state)
 {
     const PresetFolder folder (static_cast<int> (state.range (0)));
-    const auto before = folder.changeTimes();
 
     for (auto _ : state)
     {
@@ -93,13 +94,7 @@ void BM_CreateProcessorOverPresets (benchmark::State& state)
         benchmark::DoNotOptimize (processor.presetFiles.size());
     }
 
-    const auto after = folder.changeTimes();
-    int written = 0;
-
-    for (int i = 0; i < juce::jmin (before.size(), after.size()); ++i)
-        written += before[i] != after[i] ? 1 : 0;
-
-    state.counters["files_written"] = written;
+    state.counters["files_written"] = folder.filesWrittenSinceSetUp();
 }
 } // namespace
 

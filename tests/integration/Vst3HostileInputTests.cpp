@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#if ! JUCE_WINDOWS
+ #include <sys/stat.h>
+#endif
 
 namespace
 {
@@ -140,6 +142,7 @@ TEST (Vst3HostileInput, TheHostRefusesHostileStateFilesBeforeJuceReadsThem)
     }
 }
 
+#if ! JUCE_WINDOWS
 // A named pipe, a folder and a link to a device among the presets, beside
 // good ones: every instance the host makes starts without opening them.
 TEST (Vst3HostileInput, PresetFolderThingsThatAreNotFilesAreLeftAlone)
@@ -162,3 +165,4 @@ TEST (Vst3HostileInput, PresetFolderThingsThatAreNotFilesAreLeftAlone)
     folder.getChildFile ("Folder.K72Preset").deleteRecursively();
     folder.getChildFile ("Zeros.K72Preset").deleteFile();
 }
+#endif

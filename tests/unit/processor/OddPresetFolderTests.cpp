@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+// Pipes, sockets, links and file names of any bytes are POSIX matters.
+#if ! JUCE_WINDOWS
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -280,3 +282,4 @@ TEST_F (OddPresetFolder, ASecondInstanceOverAnUnchangedFolderWritesNothing)
     }
 }
 } // namespace
+#endif
