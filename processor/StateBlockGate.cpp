@@ -158,9 +158,7 @@ bool passesStateBlockGate (const void* data, std::size_t sizeInBytes, const Stat
 
 bool passesWrappedStateGate (const void* data, std::size_t sizeInBytes)
 {
-    // Base64 takes four bytes for three, and the wrapper may hold the
-    // module's controller state beside the component's.
-    return passesGate (data, sizeInBytes, 2 * maxStateBlockBytes, true, nullptr);
+    return passesGate (data, sizeInBytes, maxWrappedStateBlockBytes, true, nullptr);
 }
 
 std::unique_ptr<juce::XmlElement> decodeStateBlock (const void* data, std::size_t sizeInBytes)

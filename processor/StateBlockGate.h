@@ -37,7 +37,10 @@ bool passesStateBlockGate (const void* data, std::size_t sizeInBytes, const Stat
 // JUCE's VST3 hosting keeps a module's state block as base64 text inside a
 // block of its own, which it decodes with JUCE's reader before the module sees
 // anything. Such a wrapper passes the same checks, with text content allowed
-// and room for the encoded block.
+// and room for the encoded block: base64 takes four bytes for three, and the
+// wrapper may hold the module's controller state beside the component's.
+inline constexpr std::size_t maxWrappedStateBlockBytes = 2 * maxStateBlockBytes;
+
 bool passesWrappedStateGate (const void* data, std::size_t sizeInBytes);
 
 // JUCE's decoding of a block that passes the gate; nullptr for any other.

@@ -7,6 +7,7 @@
 #include "processor/StateBlockGate.h"
 
 #include <iostream>
+#include <optional>
 
 namespace
 {
@@ -16,19 +17,28 @@ constexpr int unlimitedLength = std::numeric_limits<int>::max();
 // own state, base64-encoded, in this child.
 const juce::String componentStateTag { "IComponent" };
 
-std::unique_ptr<juce::XmlElement> decodeModuleStateBlock (const juce::MemoryBlock& hostState)
+// The component's own state block in the host's; nothing when the host's
+// holds none.
+std::optional<juce::MemoryBlock> findComponentState (const juce::MemoryBlock& hostState)
 {
     const auto hostXml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
-
-    if (hostXml == nullptr || hostXml->getChildByName (componentStateTag) == nullptr)
-        return nullptr;
-
+    const auto* component = hostXml != nullptr ? hostXml->getChildByName (componentStateTag) : nullptr;
     juce::MemoryBlock componentState;
 
-    if (! componentState.fromBase64Encoding (hostXml->getChildByName (componentStateTag)->getAllSubText()))
+    if (component == nullptr || ! componentState.fromBase64Encoding (component->getAllSubText()))
+        return std::nullopt;
+
+    return componentState;
+}
+
+std::unique_ptr<juce::XmlElement> decodeModuleStateBlock (const juce::MemoryBlock& hostState)
+{
+    const auto componentState = findComponentState (hostState);
+
+    if (! componentState.has_value())
         return nullptr;
 
-    return juce::AudioProcessor::getXmlFromBinary (componentState.getData(), static_cast<int> (componentState.getSize()));
+    return juce::AudioProcessor::getXmlFromBinary (componentState->getData(), static_cast<int> (componentState->getSize()));
 }
 
 // What keeps a state file from JUCE's VST3 hosting, which decodes it with
@@ -42,16 +52,12 @@ juce::String findStateFileFault (const juce::MemoryBlock& hostState, HostedPlugi
     if (componentCheck == HostedPlugin::ComponentCheck::leftToTheModule)
         return {};
 
-    const auto hostXml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
-    const auto* component = hostXml != nullptr ? hostXml->getChildByName (componentStateTag) : nullptr;
+    const auto componentState = findComponentState (hostState);
 
-    if (component == nullptr)
-        return "it holds no " + componentStateTag + " element, so it holds no state of a module";
+    if (! componentState.has_value())
+        return "it holds no " + componentStateTag + " element with a module's state";
 
-    juce::MemoryBlock componentState;
-
-    if (! componentState.fromBase64Encoding (component->getAllSubText())
-        || ! passesStateBlockGate (componentState.getData(), componentState.getSize()))
+    if (! passesStateBlockGate (componentState->getData(), componentState->getSize()))
         return "its " + componentStateTag + " element holds no state block that the module reads";
 
     return {};
@@ -155,9 +161,9 @@ void HostedPlugin::loadState (const juce::File& file, ComponentCheck componentCh
 {
     juce::MemoryBlock state;
 
-    if (! Platform::readRegularFile (file, 2 * maxStateBlockBytes, state))
+    if (! Platform::readRegularFile (file, maxWrappedStateBlockBytes, state))
         juce::ConsoleApplication::fail ("cannot read state file " + file.getFullPathName() + " (it must be a regular file of at most "
-                                        + juce::String (2 * maxStateBlockBytes) + " bytes)");
+                                        + juce::String (maxWrappedStateBlockBytes) + " bytes)");
 
     if (const auto fault = findStateFileFault (state, componentCheck); fault.isNotEmpty())
         juce::ConsoleApplication::fail ("refusing state file " + file.getFullPathName() + ": " + fault);
