@@ -5,6 +5,7 @@
 #include <string_view>
 
 #if ! JUCE_WINDOWS
+ #include <dirent.h>
  #include <fcntl.h>
  #include <sys/stat.h>
  #include <unistd.h>
@@ -24,50 +25,6 @@ juce::File& documentsFolderOverride()
     return folder;
 }
 
-// A file name is bytes, and not every byte string is UTF-8, but JUCE's text
-// operations read any bytes as if they were: past a broken sequence they skip
-// or count characters wrongly. Read strictly, each byte that does not belong
-// to a well-formed sequence (overlong forms, surrogates and numbers beyond
-// Unicode included) stands for one replacement character.
-juce::String decodeUtf8 (std::string_view bytes)
-{
-    juce::String text;
-    text.preallocateBytes (bytes.size());
-
-    const auto byteAt = [&bytes] (size_t i) { return i < bytes.size() ? static_cast<unsigned char> (bytes[i]) : 0u; };
-    const auto isContinuation = [] (unsigned c) { return (c & 0xc0) == 0x80; };
-
-    for (size_t i = 0; i < bytes.size();)
-    {
-        const auto lead = byteAt (i);
-        const auto length = lead < 0x80 ? 1 : lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3 : lead >= 0xf0 && lead <= 0xf4 ? 4 : 0;
-        // The second byte's range rules out overlong forms, surrogates and
-        // numbers past U+10FFFF.
-        const auto second = byteAt (i + 1);
-        const auto secondFits = length < 3 || (lead == 0xe0 ? second >= 0xa0 : lead == 0xed ? second <= 0x9f : lead == 0xf0 ? second >= 0x90 : lead == 0xf4 ? second <= 0x8f : true);
-        auto wellFormed = length > 0 && secondFits;
-
-        for (int k = 1; wellFormed && k < length; ++k)
-            wellFormed = isContinuation (byteAt (i + static_cast<size_t> (k)));
-
-        if (! wellFormed)
-        {
-            text += juce::juce_wchar { 0xfffd };
-            ++i;
-            continue;
-        }
-
-        auto c = static_cast<juce::juce_wchar> (length == 1 ? lead : lead & (0xff >> (length + 1)));
-
-        for (int k = 1; k < length; ++k)
-            c = (c << 6) | static_cast<juce::juce_wchar> (byteAt (i + static_cast<size_t> (k)) & 0x3f);
-
-        text += c;
-        i += static_cast<size_t> (length);
-    }
-
-    return text;
-}
 
 std::function<void (const juce::File&)>& documentOpenerOverride()
 {
@@ -105,16 +62,51 @@ juce::File getProductFolder (const juce::String& folderName)
     return documents.getChildFile (makerName + "/" + productName + "/" + folderName);
 }
 
+bool isWellFormedUtf8 (std::string_view bytes)
+{
+    const auto byteAt = [&bytes] (size_t i) { return i < bytes.size() ? static_cast<unsigned char> (bytes[i]) : 0u; };
+
+    for (size_t i = 0; i < bytes.size();)
+    {
+        const auto lead = byteAt (i);
+        const size_t length = lead < 0x80 ? 1 : lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3 : lead >= 0xf0 && lead <= 0xf4 ? 4 : 0;
+
+        if (length == 0)
+            return false;
+
+        // The second byte's range rules out the overlong forms, the
+        // surrogates and the numbers past U+10FFFF.
+        const auto second = byteAt (i + 1);
+        const auto low = lead == 0xe0 ? 0xa0u : lead == 0xf0 ? 0x90u : 0x80u;
+        const auto high = lead == 0xed ? 0x9fu : lead == 0xf4 ? 0x8fu : 0xbfu;
+
+        if (length > 1 && (second < low || second > high))
+            return false;
+
+        for (size_t k = 2; k < length; ++k)
+            if ((byteAt (i + k) & 0xc0) != 0x80)
+                return false;
+
+        i += length;
+    }
+
+    return true;
+}
+
 juce::String getFileName (const juce::String& fullPath)
 {
-    const std::string_view path { fullPath.toRawUTF8(), fullPath.getNumBytesAsUTF8() };
-    const auto separator = path.find_last_of (juce::File::getSeparatorChar());
-    return decodeUtf8 (separator == std::string_view::npos ? path : path.substr (separator + 1));
+    return fullPath.fromLastOccurrenceOf (juce::File::getSeparatorString(), false, false);
 }
 
 #if JUCE_WINDOWS
-// Windows lists no pipes or devices among a folder's files.
+// Windows lists no pipes or devices among a folder's files, and its names
+// are always text.
 bool isRegularFile (const juce::File& file) { return file.existsAsFile(); }
+
+juce::Array<juce::File> findRegularFiles (const juce::File& folder)
+{
+    return folder.findChildFiles (juce::File::findFiles, false, "*");
+}
 
 bool readRegularFile (const juce::File& file, std::size_t maxBytes, juce::MemoryBlock& data)
 {
@@ -138,6 +130,31 @@ bool isRegularFile (const juce::File& file)
 {
     struct stat status {};
     return stat (file.getFullPathName().toRawUTF8(), &status) == 0 && S_ISREG (status.st_mode);
+}
+
+juce::Array<juce::File> findRegularFiles (const juce::File& folder)
+{
+    juce::Array<juce::File> files;
+    auto* const directory = opendir (folder.getFullPathName().toRawUTF8());
+
+    if (directory == nullptr)
+        return files;
+
+    while (const auto* entry = readdir (directory))
+    {
+        const std::string_view name { entry->d_name };
+
+        if (name == "." || name == ".." || ! isWellFormedUtf8 (name))
+            continue;
+
+        const auto file = folder.getChildFile (juce::String::fromUTF8 (name.data(), static_cast<int> (name.size())));
+
+        if (isRegularFile (file))
+            files.add (file);
+    }
+
+    closedir (directory);
+    return files;
 }
 
 bool readRegularFile (const juce::File& file, std::size_t maxBytes, juce::MemoryBlock& data)

@@ -31,7 +31,7 @@ bool replaceWithData (const juce::File& file, const juce::MemoryBlock& data)
 
 // Names beginning with "." are the temporary files through which every
 // preset is replaced; no preset is ever listed under such a name.
-bool isTemporaryFile (const juce::File& file) { return Platform::getFileName (file.getFullPathName()).startsWithChar ('.'); }
+bool isTemporaryFile (const juce::File& file) { return file.getFileName().startsWithChar ('.'); }
 
 // Another instance may be writing a temporary file right now; deleting it
 // would make JUCE fall back to copying the missing file over the preset,
@@ -49,9 +49,9 @@ bool isLeftOverFile (const juce::File& file)
 // are presets: a folder, pipe, socket or device named like one is passed by.
 juce::Array<juce::File> listPresetFiles (const juce::File& folder)
 {
-    auto files = folder.findChildFiles (juce::File::findFiles, false, "*");
+    auto files = Platform::findRegularFiles (folder);
     files.removeIf ([] (const juce::File& file)
-                    { return ! Platform::getFileName (file.getFullPathName()).endsWithIgnoreCase (presetExtension) || ! Platform::isRegularFile (file); });
+                    { return ! file.getFileName().endsWithIgnoreCase (presetExtension); });
     return files;
 }
 

@@ -1,10 +1,13 @@
 #include "FuzzSupport.h"
+#include "processor/Platform.h"
 #include "processor/PresetFiles.h"
 #include "processor/StateBlockGate.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 // Any bytes as the Default preset and as one more preset file, beside a good
 // one, and the first of them as the file name of another good one: a
@@ -67,8 +70,11 @@ juce::MemoryBlock readRaw (const std::string& path)
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
+    // Emptied by the standard library: the last input may have left a name
+    // that is not UTF-8, which JUCE's listing cannot read.
     const auto folder = getPresetsFolder();
-    folder.deleteRecursively();
+    std::error_code ignored;
+    std::filesystem::remove_all (folder.getFullPathName().toStdString(), ignored);
     folder.createDirectory();
 
     const juce::MemoryBlock fuzzed { data, size };
@@ -82,8 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto namedFile = fileNameFrom (data, size);
     const auto namedPath = folder.getFullPathName().toStdString() + "/" + namedFile;
     FuzzSupport::require (writeRaw (namedPath, goodPreset()), "the named preset is written");
-    // Names beginning with "." are the folder's temporary files.
-    const auto namedIsListed = namedFile[0] != '.';
+    // Names beginning with "." are the folder's temporary files; names that
+    // are not UTF-8 are passed by.
+    const auto namedIsListed = namedFile[0] != '.' && Platform::isWellFormedUtf8 (namedFile);
 
     {
         PluginProcessor processor;

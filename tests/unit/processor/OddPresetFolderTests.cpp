@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <map>
 #include <string>
@@ -130,9 +131,9 @@ protected:
             return true;
 
         // Hand every waiting reader an end of file, so the thread can finish.
-        for (const auto& file : presets.findChildFiles (juce::File::findFiles, false, "*"))
-            if (S_ISFIFO (statusOf (file.getFullPathName().toStdString()).st_mode))
-                close (open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK));
+        for (const auto& entry : std::filesystem::directory_iterator (presets.getFullPathName().toStdString()))
+            if (entry.is_fifo())
+                close (open (entry.path().c_str(), O_WRONLY | O_NONBLOCK));
 
         building.wait();
         return false;
@@ -180,30 +181,43 @@ TEST_F (OddPresetFolder, OnlyRegularFilesAreListedAndNothingThatBlocksIsOpened)
     EXPECT_TRUE (readPresetFile (presets.getChildFile ("Zeros.K72Preset")).isEmpty());
 }
 
-// Valid presets under file names that no state block can hold as they are.
+// Valid presets under file names that no state block can hold as they are:
+// names with characters that XML forbids are listed under a readable
+// substitute, names that are not UTF-8 at all are passed by, and none of the
+// files is ever made unreadable.
 TEST_F (OddPresetFolder, FileNamesThatAreNotTextNeverCostAPreset)
 {
-    const std::string oddNames[] = {
-        "vertical\x0btab",
-        "ok\xffname",
-        "lone\xed\xa0\x80surrogate",
-        "beyond\xf4\x90\x80\x80unicode",
-        "overlong\xc0\xafslash",
-        "cut\xe2\x82",
-        "bell\x07",
+    const struct
+    {
+        std::string name;
+        bool listed;
+    } oddNames[] = {
+        { "vertical\x0btab", true },
+        { "bell\x07", true },
+        { "ok\xffname", false },
+        { "lone\xed\xa0\x80surrogate", false },
+        { "beyond\xf4\x90\x80\x80unicode", false },
+        { "overlong\xc0\xafslash", false },
+        { "cut\xe2\x82", false },
+        { "cut\xe2\x82\xe2\x82\xe2\x82\xe2\x82\xe2\x82\xe2\x82\xe2\x82\xe2\x82\xe2\x82\xe2\x82\xe2\x82\xe2\x82\xe2\x82\xe2\x82\xe2\x82\xe2\x82\xe2\x82\xe2\x82", false },
     };
 
-    for (const auto& name : oddNames)
-        writeRaw (name + ".K72Preset", aPreset);
+    for (const auto& odd : oddNames)
+        writeRaw (odd.name + ".K72Preset", aPreset);
+
+    juce::StringArray listed;
 
     for (int instance = 0; instance < 2; ++instance)
-        ASSERT_TRUE (processorBuiltInTime());
+        ASSERT_TRUE (processorBuiltInTime (&listed));
 
-    for (const auto& name : oddNames)
+    EXPECT_EQ (listed.size(), 3) << "Default and the two names that are text";
+
+    for (const auto& [name, isListed] : oddNames)
     {
         SCOPED_TRACE (juce::String::toHexString (name.data(), static_cast<int> (name.size())));
         const auto content = rawFileBytes (rawPath (name + ".K72Preset"));
         ASSERT_TRUE (passesStateBlockGate (content.getData(), content.getSize())) << "the preset is lost";
+        EXPECT_EQ (storedNames (content).size(), isListed ? 1 : 0);
 
         // Whatever stands in for the bytes that are not text, the name keeps
         // the readable part and nothing of the folder's path.
