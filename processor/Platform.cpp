@@ -147,7 +147,10 @@ juce::Array<juce::File> findRegularFiles (const juce::File& folder)
         if (name == "." || name == ".." || ! isWellFormedUtf8 (name))
             continue;
 
-        const auto file = folder.getChildFile (juce::String::fromUTF8 (name.data(), static_cast<int> (name.size())));
+        // Not getChildFile, which reads a name beginning with "~" as a path
+        // from the home folder.
+        const auto file = juce::File::createFileWithoutCheckingPath (folder.getFullPathName() + juce::File::getSeparatorString()
+                                                                    + juce::String::fromUTF8 (name.data(), static_cast<int> (name.size())));
 
         if (isRegularFile (file))
             files.add (file);

@@ -194,6 +194,7 @@ TEST_F (OddPresetFolder, FileNamesThatAreNotTextNeverCostAPreset)
     } oddNames[] = {
         { "vertical\x0btab", true },
         { "bell\x07", true },
+        { "~tilde", true },
         { "ok\xffname", false },
         { "lone\xed\xa0\x80surrogate", false },
         { "beyond\xf4\x90\x80\x80unicode", false },
@@ -210,7 +211,7 @@ TEST_F (OddPresetFolder, FileNamesThatAreNotTextNeverCostAPreset)
     for (int instance = 0; instance < 2; ++instance)
         ASSERT_TRUE (processorBuiltInTime (&listed));
 
-    EXPECT_EQ (listed.size(), 3) << "Default and the two names that are text";
+    EXPECT_EQ (listed.size(), 4) << "Default and the three names that are text";
 
     for (const auto& [name, isListed] : oddNames)
     {
