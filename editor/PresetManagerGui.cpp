@@ -142,7 +142,7 @@ bool PresetManagerGui::isListedPosition (int position) const
     return juce::isPositiveAndBelow (position, listedPaths.size());
 }
 
-// Every refresh rewrites each listed file with its position and its name.
+// Every refresh stores each listed file's position and name where they differ.
 void PresetManagerGui::refreshPresetList()
 {
     repaint();
@@ -150,8 +150,7 @@ void PresetManagerGui::refreshPresetList()
     auto list = findPresetFiles (processorRef.presetsFolder, {});
     list = moveDefaultPresetFirst (list);
     list = sortPresetPaths (list);
-    list = writePresetIndices (list);
-    list = writePresetNames (list);
+    list = writePresetNamesAndIndices (list);
 
     presetBox.clear (juce::sendNotificationAsync);
     fillPresetCombo (list);
@@ -309,11 +308,16 @@ void PresetManagerGui::saveStateToChosenFile (const juce::FileChooser& chooser)
     saveStateAs (chooser.getResult());
 }
 
-void PresetManagerGui::saveStateAs (const juce::File& file)
+void PresetManagerGui::saveStateAs (const juce::File& chosen)
 {
     // An empty file: the dialog was cancelled.
-    if (file == juce::File())
+    if (chosen == juce::File())
         return;
+
+    // JUCE's own dialog, where the system offers none, hands back the name as
+    // typed; without the extension the preset would never be listed.
+    const auto file = chosen.getFileName().endsWithIgnoreCase (presetExtension) ? chosen
+                                                                               : chosen.getSiblingFile (chosen.getFileName() + presetExtension);
 
     // Names beginning with "." are the preset folder's temporary files, which
     // are never listed and are deleted once old.

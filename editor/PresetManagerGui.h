@@ -35,8 +35,9 @@ public:
     juce::String getPresetName();
     void setPresetName (const juce::String& name);
 
-    // Writes the state to the file as Save As does with the dialog's answer.
-    void saveStateAs (const juce::File& file);
+    // Writes the state to the file as Save As does with the dialog's answer,
+    // adding the preset extension when the name lacks it.
+    void saveStateAs (const juce::File& chosen);
 
     // Where Save As gets its file: the system's save dialog, whose answer goes
     // to saveStateAs. Tests hand their file straight in instead.

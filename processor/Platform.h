@@ -2,7 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstddef>
 #include <functional>
+#include <string_view>
 
 // The few places where the plug-in meets the operating system's shell: the
 // shared documents folder that holds the presets and the user guides, the rule
@@ -25,8 +27,38 @@ void setCommonDocumentsFolderOverride (const juce::File& folder);
 // unknown, so nothing is ever written at the root of a drive.
 juce::File getProductFolder (const juce::String& folderName);
 
+// A file name is bytes, and not every byte string is UTF-8. JUCE's text takes
+// any bytes for UTF-8: making a String of a broken sequence can write past the
+// String's buffer, and its operations skip or count characters wrongly. Only
+// well-formed sequences pass: no overlong forms, surrogates or numbers beyond
+// U+10FFFF.
+bool isWellFormedUtf8 (std::string_view bytes);
+
 // The text after the path's last separator, or the whole path when it has none.
 juce::String getFileName (const juce::String& fullPath);
+
+// Whether the path names a file that holds data, after following links: not a
+// folder, and not a pipe, socket or device, whose reading could block or never
+// end.
+bool isRegularFile (const juce::File& file);
+
+// The regular files directly in the folder, hidden ones included. A name
+// that is not UTF-8 is passed by, and its file left alone: JUCE's text cannot
+// hold it faithfully, and making a String of it can write past JUCE's buffer.
+juce::Array<juce::File> findRegularFiles (const juce::File& folder);
+
+// Reads a regular file whole when it holds at most maxBytes; otherwise reads
+// nothing and returns false. Opening never waits: a pipe or device put in the
+// file's place is refused, not read.
+bool readRegularFile (const juce::File& file, std::size_t maxBytes, juce::MemoryBlock& data);
+
+// Whether the file's owner may not write it, whoever runs the program (an
+// administrator could, but a file set read-only is meant to stay as it is).
+bool isReadOnly (const juce::File& file);
+
+// The file that writing through this path changes: the final target of a
+// link, the path itself otherwise.
+juce::File resolveLinks (const juce::File& file);
 
 // Hands an existing file to the system's handler for its type. Returns false,
 // and opens nothing, when the file is missing or is a folder.

@@ -2,13 +2,13 @@
 
 void PluginProcessor::runPresetStartup()
 {
-    // Names are stored before the list is ordered, positions after.
+    // Names do not depend on the order and positions are those of the ordered
+    // list, so one reading of each file stores both.
     presetFiles = findPresetFiles (presetsFolder, presetFiles);
     presetFiles = installDefaultPreset (*this, presetFiles);
-    presetFiles = writePresetNames (presetFiles);
     presetFiles = moveDefaultPresetFirst (presetFiles);
     presetFiles = sortPresetPaths (presetFiles);
-    presetFiles = writePresetIndices (presetFiles);
+    presetFiles = writePresetNamesAndIndices (presetFiles);
 
     // The fresh tree holds no settings yet, so this reads position 0.
     const auto position = static_cast<int> (getExtraProperty (presetIndexKey, extraChildType));

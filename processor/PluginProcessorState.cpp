@@ -10,6 +10,7 @@ namespace
 const juce::Identifier idProperty { "id" };
 const juce::Identifier valueProperty { "value" };
 const juce::String missingSettingText { "Invalid Tree!!" };
+const juce::Identifier parameterChildType { "PARAM" };
 
 // A value such as "nan" would pass through JUCE's clamping unchanged and reach
 // the parameter, its mirror and the signal chain, so it refuses the block.
@@ -41,6 +42,16 @@ bool limitParameterValues (juce::ValueTree& tree, const juce::AudioProcessorValu
     return true;
 }
 
+// JUCE writes a parameter's value into the tree only once it has changed, so
+// after a block that left parameters out, their children carry no value.
+void addMissingParameterValues (juce::ValueTree& state, const juce::AudioProcessorValueTreeState& parameters)
+{
+    for (auto child : state)
+        if (child.hasType (parameterChildType) && ! child.hasProperty (valueProperty))
+            if (const auto* value = parameters.getRawParameterValue (child[idProperty].toString()))
+                child.setProperty (valueProperty, value->load(), nullptr);
+}
+
 bool isSettingChild (const juce::ValueTree& child, const juce::String& key, const juce::String& childType)
 {
     return child.getType().toString().equalsIgnoreCase (childType)
@@ -50,7 +61,8 @@ bool isSettingChild (const juce::ValueTree& child, const juce::String& key, cons
 
 void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    const auto state = valueTreeState.copyState();
+    auto state = valueTreeState.copyState();
+    addMissingParameterValues (state, valueTreeState);
 
     if (const auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);

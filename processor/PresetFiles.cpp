@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -43,10 +45,11 @@ bool isLeftOverFile (const juce::File& file)
 }
 
 // Matched ignoring case on every system, as on Windows, so a preset named in
-// small letters is found wherever the folder lives.
+// small letters is found wherever the folder lives. Only files that hold data
+// are presets: a folder, pipe, socket or device named like one is passed by.
 juce::Array<juce::File> listPresetFiles (const juce::File& folder)
 {
-    auto files = folder.findChildFiles (juce::File::findFiles, false, "*");
+    auto files = Platform::findRegularFiles (folder);
     files.removeIf ([] (const juce::File& file)
                     { return ! file.getFileName().endsWithIgnoreCase (presetExtension); });
     return files;
@@ -61,68 +64,142 @@ juce::String getSortKey (const juce::String& path)
     return lastPoint > 0 ? fileName.substring (0, lastPoint) : fileName;
 }
 
-// Calls assign on every setting element of the root with the given key and
-// tells whether there was one.
-template <typename Assign>
-bool forEachSetting (juce::XmlElement& root, const juce::String& key, Assign&& assign)
+// A setting that a pass stores in a file: every setting element with the key
+// gets the value; where there is none, a new one is added last only when
+// asked for.
+struct SettingWrite
 {
-    auto found = false;
+    juce::String key;
+    juce::String value;
+    bool addWhenMissing;
+};
 
-    for (auto* child : root.getChildIterator())
+using SettingWrites = std::vector<SettingWrite>;
+
+bool equalsIgnoringCase (const char* utf8, const juce::String& text)
+{
+    return juce::CharacterFunctions::compareIgnoreCase (juce::CharPointer_UTF8 (utf8), text.getCharPointer()) == 0;
+}
+
+// Whether the file is a state tree that the writes would change, told from
+// the gate's reading alone, so that a preset that is up to date costs no
+// decoding. A block the gate refuses, and a tree of another type, are never
+// written.
+bool needsWrites (const juce::MemoryBlock& data, const SettingWrites& writes)
+{
+    auto isStateTree = false;
+    auto changes = false;
+    std::vector<bool> found (writes.size(), false);
+
+    const auto visitSetting = [&] (int depth, const char* name, const char* const* attributes)
     {
-        if (child->getTagName().equalsIgnoreCase (extraChildType)
-            && child->getStringAttribute (settingIdAttribute).equalsIgnoreCase (key))
+        if (depth == 1)
+            isStateTree = equalsIgnoringCase (name, stateTreeType);
+
+        if (depth != 2 || ! equalsIgnoringCase (name, extraChildType))
+            return;
+
+        const char* id = "";
+        const char* value = nullptr;
+
+        for (auto* const* attribute = attributes; *attribute != nullptr; attribute += 2)
         {
-            assign (*child);
-            found = true;
+            if (std::strcmp (attribute[0], settingIdAttribute.getCharPointer().getAddress()) == 0)
+                id = attribute[1];
+            else if (std::strcmp (attribute[0], settingValueAttribute.getCharPointer().getAddress()) == 0)
+                value = attribute[1];
+        }
+
+        for (size_t i = 0; i < writes.size(); ++i)
+        {
+            if (equalsIgnoringCase (id, writes[i].key))
+            {
+                found[i] = true;
+                changes = changes || value == nullptr || writes[i].value != juce::CharPointer_UTF8 (value);
+            }
+        }
+    };
+
+    if (! passesStateBlockGate (data.getData(), data.getSize(), visitSetting) || ! isStateTree)
+        return false;
+
+    for (size_t i = 0; i < writes.size(); ++i)
+        changes = changes || (writes[i].addWhenMissing && ! found[i]);
+
+    return changes;
+}
+
+void applyWrites (juce::XmlElement& root, const SettingWrites& writes)
+{
+    for (const auto& write : writes)
+    {
+        auto found = false;
+
+        for (auto* child : root.getChildIterator())
+        {
+            if (child->getTagName().equalsIgnoreCase (extraChildType)
+                && child->getStringAttribute (settingIdAttribute).equalsIgnoreCase (write.key))
+            {
+                child->setAttribute (settingValueAttribute, write.value);
+                found = true;
+            }
+        }
+
+        if (! found && write.addWhenMissing)
+        {
+            auto* setting = root.createNewChildElement (extraChildType);
+            setting->setAttribute (settingIdAttribute, write.key);
+            setting->setAttribute (settingValueAttribute, write.value);
         }
     }
-
-    return found;
 }
 
-void storePresetName (juce::XmlElement& root, const juce::String& name)
+// The file's base name, added when the file holds none.
+SettingWrite nameWrite (const juce::String& path) { return { presetNameKey, getPresetBaseName (path), true }; }
+
+// Only where the file already holds an index; written as JUCE writes a
+// number, so a whole position reads 3.0.
+SettingWrite indexWrite (int position) { return { presetIndexKey, juce::var (static_cast<double> (position)).toString(), false }; }
+
+// A rewrite that the gate would refuse, the size limit included, would cost
+// the preset; a read-only preset is meant to stay as it is. A link is
+// written through, so that it stays a link to the file it names.
+void storeRewrite (const juce::File& file, const juce::XmlElement& root)
 {
-    const auto stored = forEachSetting (root, presetNameKey, [&name] (juce::XmlElement& setting)
-                                        { setting.setAttribute (settingValueAttribute, name); });
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (root, block);
 
-    if (stored)
-        return;
-
-    auto* setting = root.createNewChildElement (extraChildType);
-    setting->setAttribute (settingIdAttribute, presetNameKey);
-    setting->setAttribute (settingValueAttribute, name);
+    if (passesStateBlockGate (block.getData(), block.getSize()) && ! Platform::isReadOnly (file))
+        replaceWithData (Platform::resolveLinks (file), block);
 }
 
-// Only where the file already holds an index; written as a number, so a whole
-// position reads 3.0.
-void storePresetIndex (juce::XmlElement& root, int position)
-{
-    forEachSetting (root, presetIndexKey, [position] (juce::XmlElement& setting)
-                    { setting.setAttribute (settingValueAttribute, static_cast<double> (position)); });
-}
-
-// Re-encodes every listed file that decodes, after editState has changed the
-// ones whose root is a state tree. Each file is replaced through a temporary
-// file, so a reader never sees half of it.
-template <typename EditState>
-void rewritePresetFiles (const juce::StringArray& list, EditState&& editState)
+// Stores the writes for each position in the listed file there, where they
+// change it. Each file is replaced through a temporary file, so a reader
+// never sees half of it.
+template <typename WritesFor>
+void rewritePresetFiles (const juce::StringArray& list, WritesFor&& writesFor)
 {
     for (int position = 0; position < list.size(); ++position)
     {
         const juce::File file { list[position] };
-        const auto xml = decodeStateBlock (readPresetFile (file));
+        const auto data = readPresetFile (file);
+        const SettingWrites writes = writesFor (position);
 
-        if (xml == nullptr)
+        if (! needsWrites (data, writes))
             continue;
 
-        if (xml->getTagName().equalsIgnoreCase (stateTreeType))
-            editState (*xml, position);
-
-        juce::MemoryBlock block;
-        juce::AudioProcessor::copyXmlToBinary (*xml, block);
-        replaceWithData (file, block);
+        if (const auto xml = decodeStateBlock (data))
+        {
+            applyWrites (*xml, writes);
+            storeRewrite (file, *xml);
+        }
     }
+}
+
+// XML 1.0 holds no other characters, not even as references.
+bool isXmlCharacter (juce::juce_wchar c)
+{
+    return c == 0x9 || c == 0xa || c == 0xd || (c >= 0x20 && c <= 0xd7ff) || (c >= 0xe000 && c <= 0xfffd) || (c >= 0x10000 && c <= 0x10ffff);
 }
 } // namespace
 
@@ -138,13 +215,14 @@ juce::File getPresetsFolder()
 
 juce::StringArray findPresetFiles (const juce::File& folder, juce::StringArray list)
 {
+    // One listing serves both: the files it deletes are never listed anyway.
     for (const auto& file : listPresetFiles (folder))
-        if (isLeftOverFile (file))
-            file.deleteFile();
-
-    for (const auto& file : listPresetFiles (folder))
+    {
         if (! isTemporaryFile (file))
             list.add (file.getFullPathName());
+        else if (isLeftOverFile (file))
+            file.deleteFile();
+    }
 
     return list;
 }
@@ -180,36 +258,60 @@ juce::StringArray moveDefaultPresetFirst (juce::StringArray list)
     return list;
 }
 
-// A bubble sort over positions 1 and up. Keys that are equal ignoring case
-// change places on every pass.
+// Each key is made once, in capitals, and compared code point by code point,
+// as comparing ignoring case does. Keys that are equal ignoring case keep the
+// order of the listing.
 juce::StringArray sortPresetPaths (juce::StringArray list)
 {
-    const auto size = list.size();
+    if (list.size() <= 2)
+        return list;
 
-    for (int pass = 0; pass < size - 2; ++pass)
-        for (int j = 2; j < size; ++j)
-            if (getSortKey (list[j - 1]).compareIgnoreCase (getSortKey (list[j])) >= 0)
-                list.getReference (j - 1).swapWith (list.getReference (j));
+    struct Entry
+    {
+        juce::String key, path;
+    };
+
+    std::vector<Entry> entries;
+    entries.reserve (static_cast<size_t> (list.size() - 1));
+
+    for (int i = 1; i < list.size(); ++i)
+        entries.push_back ({ getSortKey (list[i]).toUpperCase(), list[i] });
+
+    std::stable_sort (entries.begin(), entries.end(), [] (const Entry& a, const Entry& b)
+                      { return a.key.compare (b.key) < 0; });
+
+    for (size_t i = 0; i < entries.size(); ++i)
+        list.set (static_cast<int> (i) + 1, entries[i].path);
 
     return list;
 }
 
 juce::StringArray writePresetNames (juce::StringArray list)
 {
-    rewritePresetFiles (list, [&list] (juce::XmlElement& root, int position)
-                        { storePresetName (root, getPresetBaseName (list[position])); });
+    rewritePresetFiles (list, [&list] (int position) { return SettingWrites { nameWrite (list[position]) }; });
     return list;
 }
 
 juce::StringArray writePresetIndices (juce::StringArray list)
 {
-    rewritePresetFiles (list, storePresetIndex);
+    rewritePresetFiles (list, [] (int position) { return SettingWrites { indexWrite (position) }; });
+    return list;
+}
+
+juce::StringArray writePresetNamesAndIndices (juce::StringArray list)
+{
+    rewritePresetFiles (list, [&list] (int position) { return SettingWrites { nameWrite (list[position]), indexWrite (position) }; });
     return list;
 }
 
 juce::String getPresetBaseName (const juce::String& path)
 {
-    return Platform::getFileName (path).dropLastCharacters (presetExtensionLength);
+    juce::String name;
+
+    for (auto c : Platform::getFileName (path).dropLastCharacters (presetExtensionLength))
+        name += isXmlCharacter (c) ? c : juce::juce_wchar { 0xfffd };
+
+    return name;
 }
 
 bool isDefaultPreset (const juce::String& path)
@@ -220,9 +322,6 @@ bool isDefaultPreset (const juce::String& path)
 juce::MemoryBlock readPresetFile (const juce::File& file)
 {
     juce::MemoryBlock data;
-
-    if (file.getSize() > static_cast<juce::int64> (maxStateBlockBytes) || ! file.loadFileAsData (data))
-        data.reset();
-
+    Platform::readRegularFile (file, maxStateBlockBytes, data);
     return data;
 }

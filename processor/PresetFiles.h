@@ -25,14 +25,23 @@ juce::StringArray moveDefaultPresetFirst (juce::StringArray list);
 // Sorts positions 1 and up by name, ignoring case; position 0 never moves.
 juce::StringArray sortPresetPaths (juce::StringArray list);
 
+// The passes below write a file only where its stored value differs, and
+// never write a file that is read-only or whose new content the state block
+// gate would refuse; a link is written through to its target.
+
 // Stores every file's base name in it as its preset name.
 juce::StringArray writePresetNames (juce::StringArray list);
 
 // Stores every file's list position in it, where the file already holds one.
 juce::StringArray writePresetIndices (juce::StringArray list);
 
+// Both of the above in one reading of each file, with the positions of the
+// list as given.
+juce::StringArray writePresetNamesAndIndices (juce::StringArray list);
+
 // The name a preset is shown and stored under: its file name without the
-// preset extension.
+// preset extension, with the replacement character for every character that
+// a state block cannot hold.
 juce::String getPresetBaseName (const juce::String& path);
 
 bool isDefaultPreset (const juce::String& path);

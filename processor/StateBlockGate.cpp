@@ -40,8 +40,10 @@ bool isXmlWhiteSpace (char c) { return c == ' ' || c == '\t' || c == '\n' || c =
 class StrictProfile
 {
 public:
-    explicit StrictProfile (XML_Parser p) :
-        parser (p)
+    StrictProfile (XML_Parser p, bool textAllowed, const StateBlockElementVisitor& elementVisitor) :
+        parser (p),
+        allowsText (textAllowed),
+        visitor (elementVisitor)
     {
         XML_SetUserData (parser, this);
         XML_SetXmlDeclHandler (parser, onXmlDeclaration);
@@ -78,7 +80,7 @@ private:
             of (userData).refuse();
     }
 
-    static void onStartElement (void* userData, const XML_Char*, const XML_Char** attributes)
+    static void onStartElement (void* userData, const XML_Char* name, const XML_Char** attributes)
     {
         auto& profile = of (userData);
 
@@ -88,14 +90,18 @@ private:
         if (++profile.depth > maxStateBlockDepth || ++profile.elements > maxStateBlockElements
             || profile.attributes > maxStateBlockAttributes)
             profile.refuse();
+        else if (profile.visitor && ! profile.breached)
+            profile.visitor (profile.depth, name, attributes);
     }
 
     static void onEndElement (void* userData, const XML_Char*) { --of (userData).depth; }
 
     static void onCharacterData (void* userData, const XML_Char* text, int length)
     {
-        if (! std::all_of (text, text + length, isXmlWhiteSpace))
-            of (userData).refuse();
+        auto& profile = of (userData);
+
+        if (! profile.allowsText && ! std::all_of (text, text + length, isXmlWhiteSpace))
+            profile.refuse();
     }
 
     static void onDocumentType (void* userData, const XML_Char*, const XML_Char*, const XML_Char*, int) { of (userData).refuse(); }
@@ -111,6 +117,8 @@ private:
     static void onSkippedEntity (void* userData, const XML_Char*, int) { of (userData).refuse(); }
 
     XML_Parser parser;
+    const bool allowsText;
+    const StateBlockElementVisitor& visitor;
     bool breached = false;
     int depth = 0;
     int elements = 0;
@@ -121,11 +129,10 @@ struct ParserDeleter
 {
     void operator() (XML_Parser parser) const { XML_ParserFree (parser); }
 };
-} // namespace
 
-bool passesStateBlockGate (const void* data, std::size_t sizeInBytes)
+bool passesGate (const void* data, std::size_t sizeInBytes, std::size_t maxBytes, bool allowsText, const StateBlockElementVisitor& visitor)
 {
-    if (sizeInBytes > maxStateBlockBytes)
+    if (sizeInBytes > maxBytes)
         return false;
 
     const auto text = textJuceWouldParse (data, sizeInBytes);
@@ -139,8 +146,19 @@ bool passesStateBlockGate (const void* data, std::size_t sizeInBytes)
     if (parser == nullptr)
         return false;
 
-    StrictProfile profile { parser.get() };
+    StrictProfile profile { parser.get(), allowsText, visitor };
     return profile.passes (text);
+}
+} // namespace
+
+bool passesStateBlockGate (const void* data, std::size_t sizeInBytes, const StateBlockElementVisitor& visitor)
+{
+    return passesGate (data, sizeInBytes, maxStateBlockBytes, false, visitor);
+}
+
+bool passesWrappedStateGate (const void* data, std::size_t sizeInBytes)
+{
+    return passesGate (data, sizeInBytes, maxWrappedStateBlockBytes, true, nullptr);
 }
 
 std::unique_ptr<juce::XmlElement> decodeStateBlock (const void* data, std::size_t sizeInBytes)

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 // Every state block that reaches the module from outside (a host's project,
@@ -25,7 +26,22 @@ inline constexpr int maxStateBlockDepth = 32;
 inline constexpr int maxStateBlockElements = 4096;
 inline constexpr int maxStateBlockAttributes = 8192;
 
-bool passesStateBlockGate (const void* data, std::size_t sizeInBytes);
+// What the gate shows of each element as it reads a block, so that a reader
+// that needs only a few attributes need not decode it: the element's depth
+// (1 for the root), its name and its attributes, name and value in turn up to
+// a null, all UTF-8. Called only while the block still passes.
+using StateBlockElementVisitor = std::function<void (int depth, const char* name, const char* const* attributes)>;
+
+bool passesStateBlockGate (const void* data, std::size_t sizeInBytes, const StateBlockElementVisitor& visitor = nullptr);
+
+// JUCE's VST3 hosting keeps a module's state block as base64 text inside a
+// block of its own, which it decodes with JUCE's reader before the module sees
+// anything. Such a wrapper passes the same checks, with text content allowed
+// and room for the encoded block: base64 takes four bytes for three, and the
+// wrapper may hold the module's controller state beside the component's.
+inline constexpr std::size_t maxWrappedStateBlockBytes = 2 * maxStateBlockBytes;
+
+bool passesWrappedStateGate (const void* data, std::size_t sizeInBytes);
 
 // JUCE's decoding of a block that passes the gate; nullptr for any other.
 std::unique_ptr<juce::XmlElement> decodeStateBlock (const void* data, std::size_t sizeInBytes);

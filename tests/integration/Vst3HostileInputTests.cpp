@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#if ! JUCE_WINDOWS
+ #include <sys/stat.h>
+#endif
+
 namespace
 {
 // Every run must end well within this; one that doesn't has hung.
@@ -46,8 +50,8 @@ const juce::StringArray renderAndSave (const juce::File& saved)
 } // namespace
 
 // Each block that hung, crashed or overran JUCE's reader, handed over as a
-// host's project: the module refuses it, keeps its state, renders, and saves
-// a state that a fresh instance restores.
+// host's project past the host's own check: the module refuses it, keeps its
+// state, renders, and saves a state that a fresh instance restores.
 TEST (Vst3HostileInput, ProjectStatesAreRefusedAndTheModuleKeepsWorking)
 {
     const auto fresh = host ({});
@@ -62,7 +66,7 @@ TEST (Vst3HostileInput, ProjectStatesAreRefusedAndTheModuleKeepsWorking)
         ASSERT_TRUE (project.getFile().replaceWithData (block.getData(), block.getSize()));
 
         auto arguments = renderAndSave (saved.getFile());
-        arguments.add ("--load-state=" + project.getFile().getFullPathName());
+        arguments.add ("--load-state-unchecked=" + project.getFile().getFullPathName());
         const auto loading = host (arguments);
         ASSERT_EQ (loading.exitCode, 0) << describe (loading);
         EXPECT_EQ (parameterLines (loading), parameterLines (fresh));
@@ -110,3 +114,55 @@ TEST (Vst3HostileInput, PresetFilesAreSkippedAndLeftAsTheyAre)
     ASSERT_NE (goodXml->getChildByAttribute ("id", "zr_k72_presetname"), nullptr);
     EXPECT_EQ (goodXml->getChildByAttribute ("id", "zr_k72_presetname")->getStringAttribute ("value"), "Good");
 }
+
+// The host's own reading of a state file must not hang or crash on the same
+// blocks, given bare or inside a host's project: it refuses them, says why
+// and fails, and a good file still loads.
+TEST (Vst3HostileInput, TheHostRefusesHostileStateFilesBeforeJuceReadsThem)
+{
+    const juce::TemporaryFile project { ".state" }, saved { ".state" };
+    const auto saving = host ({ "--save-state=" + saved.getFile().getFullPathName() });
+    ASSERT_EQ (saving.exitCode, 0) << describe (saving);
+
+    const auto good = host ({ "--load-state=" + saved.getFile().getFullPathName() });
+    ASSERT_EQ (good.exitCode, 0) << describe (good);
+
+    for (const auto& reproducer : reproducerStateBlocks())
+    {
+        for (const auto& [form, block] : { std::pair { "bare", reproducer.bytes }, { "in a project", hostProjectHolding (reproducer.bytes) } })
+        {
+            SCOPED_TRACE (juce::String (reproducer.description) + ", " + form);
+            ASSERT_TRUE (project.getFile().replaceWithData (block.getData(), block.getSize()));
+
+            const auto loading = host ({ "--load-state=" + project.getFile().getFullPathName() });
+            EXPECT_FALSE (loading.timedOut);
+            EXPECT_EQ (loading.exitCode, 1) << describe (loading);
+            EXPECT_EQ (loading.lines.joinIntoString ("\n").indexOf ("refusing state file"), 0) << describe (loading);
+        }
+    }
+}
+
+#if ! JUCE_WINDOWS
+// A named pipe, a folder and a link to a device among the presets, beside
+// good ones: every instance the host makes starts without opening them.
+TEST (Vst3HostileInput, PresetFolderThingsThatAreNotFilesAreLeftAlone)
+{
+    const auto folder = presetsFolder();
+    folder.createDirectory();
+    const auto pipe = folder.getChildFile ("Pipe.K72Preset");
+    ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0644), 0);
+    ASSERT_TRUE (folder.getChildFile ("Folder.K72Preset").createDirectory());
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (folder.getChildFile ("Zeros.K72Preset"), true));
+
+    // A run that waits on the pipe is stopped at the time limit.
+    const auto run = host ({ "--show-state" });
+
+    EXPECT_FALSE (run.timedOut);
+    EXPECT_EQ (run.exitCode, 0) << describe (run);
+    EXPECT_TRUE (run.contains (settingLine ("Default"))) << describe (run);
+
+    pipe.deleteFile();
+    folder.getChildFile ("Folder.K72Preset").deleteRecursively();
+    folder.getChildFile ("Zeros.K72Preset").deleteFile();
+}
+#endif

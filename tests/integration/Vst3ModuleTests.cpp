@@ -86,15 +86,15 @@ protected:
         return stateBlockOf (*juce::parseXML (xml));
     }
 
-    // Hands the module a component state the way a VST3 host does, and reads
-    // back the parameter values.
+    // Hands the module a component state the way a VST3 host does, past the
+    // offline host's own check, and reads back the parameter values.
     std::map<juce::String, juce::String> loadComponentState (const juce::MemoryBlock& block)
     {
         juce::XmlElement hostState ("VST3PluginState");
         hostState.createNewChildElement ("IComponent")->addTextElement (block.toBase64Encoding());
         const auto hostBlock = stateBlockOf (hostState);
         EXPECT_TRUE (stateFile.getFile().replaceWithData (hostBlock.getData(), hostBlock.getSize()));
-        const auto run = host ({ "--load-state=" + stateFile.getFile().getFullPathName() });
+        const auto run = host ({ "--load-state-unchecked=" + stateFile.getFile().getFullPathName() });
         EXPECT_EQ (run.exitCode, 0) << run.lines.joinIntoString ("\n");
         return parameterValues (run);
     }

@@ -3,7 +3,11 @@
 #include "tools/common/TextFormat.h"
 #include "tools/common/ToolOptions.h"
 
+#include "processor/Platform.h"
+#include "processor/StateBlockGate.h"
+
 #include <iostream>
+#include <optional>
 
 namespace
 {
@@ -13,19 +17,50 @@ constexpr int unlimitedLength = std::numeric_limits<int>::max();
 // own state, base64-encoded, in this child.
 const juce::String componentStateTag { "IComponent" };
 
-std::unique_ptr<juce::XmlElement> decodeModuleStateBlock (const juce::MemoryBlock& hostState)
+// The component's own state block in the host's; nothing when the host's
+// holds none.
+std::optional<juce::MemoryBlock> findComponentState (const juce::MemoryBlock& hostState)
 {
     const auto hostXml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
-
-    if (hostXml == nullptr || hostXml->getChildByName (componentStateTag) == nullptr)
-        return nullptr;
-
+    const auto* component = hostXml != nullptr ? hostXml->getChildByName (componentStateTag) : nullptr;
     juce::MemoryBlock componentState;
 
-    if (! componentState.fromBase64Encoding (hostXml->getChildByName (componentStateTag)->getAllSubText()))
+    if (component == nullptr || ! componentState.fromBase64Encoding (component->getAllSubText()))
+        return std::nullopt;
+
+    return componentState;
+}
+
+std::unique_ptr<juce::XmlElement> decodeModuleStateBlock (const juce::MemoryBlock& hostState)
+{
+    const auto componentState = findComponentState (hostState);
+
+    if (! componentState.has_value())
         return nullptr;
 
-    return juce::AudioProcessor::getXmlFromBinary (componentState.getData(), static_cast<int> (componentState.getSize()));
+    return juce::AudioProcessor::getXmlFromBinary (componentState->getData(), static_cast<int> (componentState->getSize()));
+}
+
+// What keeps a state file from JUCE's VST3 hosting, which decodes it with
+// JUCE's XML reader before the module sees anything, and from the module:
+// empty when nothing does.
+juce::String findStateFileFault (const juce::MemoryBlock& hostState, HostedPlugin::ComponentCheck componentCheck)
+{
+    if (! passesWrappedStateGate (hostState.getData(), hostState.getSize()))
+        return "it is not a state block that this host reads";
+
+    if (componentCheck == HostedPlugin::ComponentCheck::leftToTheModule)
+        return {};
+
+    const auto componentState = findComponentState (hostState);
+
+    if (! componentState.has_value())
+        return "it holds no " + componentStateTag + " element with a module's state";
+
+    if (! passesStateBlockGate (componentState->getData(), componentState->getSize()))
+        return "its " + componentStateTag + " element holds no state block that the module reads";
+
+    return {};
 }
 
 void printBuses (const juce::AudioProcessor& processor, bool isInput)
@@ -122,12 +157,16 @@ void HostedPlugin::setParameterFromText (const juce::String& assignment)
     printParameterLine ("set", parameter);
 }
 
-void HostedPlugin::loadState (const juce::File& file)
+void HostedPlugin::loadState (const juce::File& file, ComponentCheck componentCheck)
 {
     juce::MemoryBlock state;
 
-    if (! file.loadFileAsData (state))
-        juce::ConsoleApplication::fail ("cannot read state file " + file.getFullPathName());
+    if (! Platform::readRegularFile (file, maxWrappedStateBlockBytes, state))
+        juce::ConsoleApplication::fail ("cannot read state file " + file.getFullPathName() + " (it must be a regular file of at most "
+                                        + juce::String (maxWrappedStateBlockBytes) + " bytes)");
+
+    if (const auto fault = findStateFileFault (state, componentCheck); fault.isNotEmpty())
+        juce::ConsoleApplication::fail ("refusing state file " + file.getFullPathName() + ": " + fault);
 
     instance->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
     std::cout << "loaded-state " << TextFormat::quoted (file.getFullPathName()) << " bytes " << state.getSize() << '\n';

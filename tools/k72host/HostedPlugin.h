@@ -19,7 +19,17 @@ public:
     // "ID=TEXT": TEXT through the parameter's own text-to-value conversion.
     void setParameterFromText (const juce::String& assignment);
 
-    void loadState (const juce::File& file);
+    // Whether the host checks the module's own state block inside a state
+    // file as well as the file itself, or leaves it to the module's guard.
+    enum class ComponentCheck
+    {
+        byTheHost,
+        leftToTheModule
+    };
+
+    // Refuses, ending the tool, a file that JUCE's hosting or the module
+    // would not read safely.
+    void loadState (const juce::File& file, ComponentCheck componentCheck);
     void saveState (const juce::File& file);
 
     void prepare (juce::AudioProcessor::ProcessingPrecision precision, double sampleRate, int blockSize);

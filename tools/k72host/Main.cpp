@@ -33,7 +33,13 @@ Parameters (ID is a parameter id as printed, e.g. zr_k72_gainin_sldr):
                        Both may be given several times.
 
 State:
-  --load-state=FILE    restore the module's state from FILE (see --save-state)
+  --load-state=FILE    restore the module's state from FILE (see --save-state);
+                       a file that JUCE's hosting or the module would not read
+                       safely is refused with a message and exit code 1
+  --load-state-unchecked=FILE
+                       as --load-state, but the module's own state block inside
+                       FILE reaches the module unchecked, to try the module's
+                       own guard (the file around it is still checked)
   --save-state=FILE    save the module's state to FILE after rendering
   --show-state         print the parameters and settings held in the module's
                        own state block
@@ -168,6 +174,7 @@ int run (juce::ArgumentList args)
     const auto numericSettings = ToolOptions::takeAll (args, "--set");
     const auto textSettings = ToolOptions::takeAll (args, "--set-text");
     const auto loadStateFile = ToolOptions::takeText (args, "--load-state");
+    const auto uncheckedStateFile = ToolOptions::takeText (args, "--load-state-unchecked");
     const auto saveStateFile = ToolOptions::takeText (args, "--save-state");
     const auto showState = ToolOptions::takeFlag (args, "--show-state");
     const auto screenshotFile = ToolOptions::takeText (args, "--screenshot");
@@ -213,7 +220,10 @@ int run (juce::ArgumentList args)
     }
 
     if (loadStateFile.isNotEmpty())
-        plugin.loadState (cwd.getChildFile (loadStateFile));
+        plugin.loadState (cwd.getChildFile (loadStateFile), HostedPlugin::ComponentCheck::byTheHost);
+
+    if (uncheckedStateFile.isNotEmpty())
+        plugin.loadState (cwd.getChildFile (uncheckedStateFile), HostedPlugin::ComponentCheck::leftToTheModule);
 
     for (const auto& setting : numericSettings)
         plugin.setParameter (setting);

@@ -354,6 +354,39 @@ TEST_F (PresetBarTest, SaveAsIntoThePresetFolderInstallsAndSelectsTheNewPreset)
     EXPECT_NEAR (gainIn (*processor), tweakedGain, 0.01f);
 }
 
+// JUCE's own save dialog, as on Linux, hands back the name as typed.
+TEST_F (PresetBarTest, SaveAsAddsTheExtensionWhenTheNameLacksIt)
+{
+    const struct
+    {
+        const char* typed;
+        const char* written;
+    } cases[] = {
+        { "Warm Bus", "Warm Bus.K72Preset" },
+        { "Warm.Bus", "Warm.Bus.K72Preset" },
+        { "Quiet.k72preset", "Quiet.k72preset" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        auto processor = makeProcessor();
+        auto bar = openBar (*processor);
+        pumpMessages();
+
+        bar->saveStateAs (presetsFolder().getChildFile (c.typed));
+        pumpMessages();
+
+        const auto written = presetsFolder().getChildFile (c.written);
+        EXPECT_EQ (readPreset (written).name, getPresetBaseName (written.getFullPathName()));
+        EXPECT_EQ (presetsFolder().findChildFiles (juce::File::findFiles, false, "*").size(), 5) << "one file more";
+        EXPECT_EQ (bar->getPresetBox().getText(), getPresetBaseName (written.getFullPathName()));
+        EXPECT_GT (bar->getPresetBox().getSelectedId(), 0);
+        EXPECT_EQ (setting (*processor, presetNameKey), getPresetBaseName (written.getFullPathName()));
+        written.deleteFile();
+    }
+}
+
 TEST_F (PresetBarTest, SaveAsElsewhereUnderAListedNameInstallsNothing)
 {
     auto processor = makeProcessor();

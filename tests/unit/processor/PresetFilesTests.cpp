@@ -104,16 +104,69 @@ TEST (PresetList, DefaultFirstThenSortedByNameIgnoringCase)
         { "the key ends at the last point",
           pathsInFolder ({ "Default.K72Preset", "Mix.K72Preset", "Mix.Bass.K72Preset" }),
           pathsInFolder ({ "Default.K72Preset", "Mix.K72Preset", "Mix.Bass.K72Preset" }) },
-        { "equal keys swap once in one pass",
+        { "equal keys keep the listing's order",
           pathsInFolder ({ "Default.K72Preset", "a.K72Preset", "A.K72Preset" }),
-          pathsInFolder ({ "Default.K72Preset", "A.K72Preset", "a.K72Preset" }) },
-        { "equal keys swap back in the second pass",
+          pathsInFolder ({ "Default.K72Preset", "a.K72Preset", "A.K72Preset" }) },
+        { "equal keys keep the listing's order among others",
           pathsInFolder ({ "Default.K72Preset", "a.K72Preset", "A.K72Preset", "x.K72Preset" }),
           pathsInFolder ({ "Default.K72Preset", "a.K72Preset", "A.K72Preset", "x.K72Preset" }) },
     };
 
     for (const auto& c : cases)
         EXPECT_EQ (sortPresetPaths (moveDefaultPresetFirst (c.listed)), c.ordered) << c.what;
+}
+
+// The order as the folder's first description of it gives it: a bubble sort
+// over positions 1 and up that compares the file names up to their last
+// point, code point by code point after conversion to upper case, and swaps
+// when the earlier is not less.
+juce::StringArray bubbleSorted (juce::StringArray list)
+{
+    const auto keyOf = [] (const juce::String& path)
+    {
+        const auto fileName = path.fromLastOccurrenceOf (juce::File::getSeparatorString(), false, false);
+        const auto lastPoint = fileName.lastIndexOfChar ('.');
+        return (lastPoint > 0 ? fileName.substring (0, lastPoint) : fileName).toUpperCase();
+    };
+
+    for (int pass = 0; pass < list.size() - 2; ++pass)
+        for (int j = 2; j < list.size(); ++j)
+            if (keyOf (list[j - 1]).compare (keyOf (list[j])) >= 0)
+                list.getReference (j - 1).swapWith (list.getReference (j));
+
+    return list;
+}
+
+TEST (PresetList, OrderOfAwkwardNamesIsTheBubbleSortsOrder)
+{
+    const auto listed = pathsInFolder ({
+        "Default.K72Preset", "zeta.K72Preset", "Zebra.K72Preset", "alpha.k72preset", "Mix.Live.K72Preset", "Mix.K72Preset",
+        "Mix..K72Preset", "Mix_.K72Preset", "Mix-.K72Preset", "Mix .K72Preset", "10 Bus.K72Preset", "9 Bus.K72Preset",
+        "_under.K72Preset", "~tilde.K72Preset", "[bracket].K72Preset", "Ãrger.K72Preset", "Apfel.K72Preset",
+        "Ã©tÃ©.K72Preset", "StraÃ" "e.K72Preset", "STRASSE.K72Preset", "Î©mega.K72Preset",
+        "æ¥æ¬.K72Preset", "ð¹ Keys.K72Preset", "no point.K72Preset", "a.b.c.K72Preset",
+        "A.B.K72Preset", ".K72Preset", "..K72Preset", "Default Copy.K72Preset", "x.K72Preset.K72Preset",
+    });
+
+    const auto expected = bubbleSorted (listed);
+    ASSERT_NE (expected, listed);
+    EXPECT_EQ (sortPresetPaths (listed), expected);
+
+    juce::StringArray reversed;
+
+    for (int i = listed.size(); --i >= 1;)
+        reversed.add (listed[i]);
+
+    reversed.insert (0, listed[0]);
+    EXPECT_EQ (sortPresetPaths (reversed), expected) << "the order does not depend on the listing's";
+}
+
+// Keys that are equal ignoring case keep the order of the listing, where the
+// bubble sort would exchange them on every pass.
+TEST (PresetList, KeysEqualIgnoringCaseKeepTheListingsOrder)
+{
+    EXPECT_EQ (sortPresetPaths (pathsInFolder ({ "Default.K72Preset", "b.K72Preset", "warm.K72Preset", "a.K72Preset", "WARM.K72Preset", "Warm.k72preset" })),
+               pathsInFolder ({ "Default.K72Preset", "a.K72Preset", "b.K72Preset", "warm.K72Preset", "WARM.K72Preset", "Warm.k72preset" }));
 }
 
 TEST (PresetList, BaseNameAndDefaultRule)
@@ -318,7 +371,7 @@ std::vector<BadFile> badFiles()
         { "Deep.K72Preset", stateBlockAround (nestedElements (100000)), true, false },
         { "DocumentType.K72Preset", stateBlockAround ("<!DOCTYPE K72 [<!ENTITY n \"x\">]><K72><EXTRA id=\"zr_k72_presetname\" value=\"&n;\"/></K72>"), true, false },
         { "Huge.K72Preset", withTrailingBytes (stateBlockAround ("<K72/>"), juce::String::repeatedString (" ", 2 << 20)), false, false },
-        { "OtherRoot.K72Preset", withTrailingBytes (stateBlockAround (otherRoot), "trailing bytes"), true, true },
+        { "OtherRoot.K72Preset", withTrailingBytes (stateBlockAround (otherRoot), "trailing bytes"), true, false },
         { "NotANumber.K72Preset", encode ("<K72><PARAM id=\"zr_k72_mix_sldr\" value=\"nan\"/></K72>"), true, true },
     };
 }

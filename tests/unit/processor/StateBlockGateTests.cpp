@@ -66,6 +66,51 @@ TEST (StateBlockGate, RefusesEveryHostileBlock)
     }
 }
 
+// A host's project around the module's block holds that block as text: the
+// wrapper form lets text through and nothing else that the gate refuses.
+TEST (StateBlockGate, TheWrapperFormAllowsTextAndNothingElseMore)
+{
+    const auto passesWrapped = [] (const juce::MemoryBlock& block) { return passesWrappedStateGate (block.getData(), block.getSize()); };
+
+    juce::XmlElement project ("VST3PluginState");
+    project.createNewChildElement ("IComponent")->addTextElement (stateBlock (*makeProcessor()).toBase64Encoding());
+    EXPECT_TRUE (passesWrapped (stateBlockOf (project)));
+    EXPECT_FALSE (passes (stateBlockOf (project)));
+
+    const juce::StringArray allowedInTheWrapper { "text content", "escaped text content", "character reference as text content",
+                                                  "text before a child: the single-line writer dereferences null", "larger than 1 MB" };
+
+    for (const auto& hostile : hostileStateBlocks())
+        EXPECT_TRUE (allowedInTheWrapper.contains (hostile.description) || ! passesWrapped (hostile.bytes)) << hostile.description;
+
+    EXPECT_TRUE (passesWrapped (blockOfSize (maxWrappedStateBlockBytes)));
+    EXPECT_FALSE (passesWrapped (blockOfSize (maxWrappedStateBlockBytes + 1)));
+}
+
+// The gate shows each element with its depth and attributes as it reads.
+TEST (StateBlockGate, ShowsTheElementsItReads)
+{
+    juce::StringArray seen;
+    const auto visit = [&seen] (int depth, const char* name, const char* const* attributes)
+    {
+        auto line = juce::String (depth) + " " + juce::String::fromUTF8 (name);
+
+        for (auto* const* attribute = attributes; *attribute != nullptr; attribute += 2)
+            line << " " << juce::String::fromUTF8 (attribute[0]) << "=" << juce::String::fromUTF8 (attribute[1]);
+
+        seen.add (line);
+    };
+
+    const auto block = stateBlockAround ("<K72><EXTRA id=\"a\" value=\"&lt;1&#x3e;\"/><PARAM><x/></PARAM></K72>");
+    EXPECT_TRUE (passesStateBlockGate (block.getData(), block.getSize(), visit));
+    EXPECT_EQ (seen, juce::StringArray ({ "1 K72", "2 EXTRA id=a value=<1>", "2 PARAM", "3 x" }));
+
+    seen.clear();
+    const auto tooDeep = stateBlockAround (nestedElements (maxStateBlockDepth + 1));
+    EXPECT_FALSE (passesStateBlockGate (tooDeep.getData(), tooDeep.getSize(), visit));
+    EXPECT_EQ (seen.size(), maxStateBlockDepth) << "nothing is shown past a breach";
+}
+
 // After each refused block the processor keeps its state, processes, and
 // saves and restores that state as before.
 TEST (StateBlockGate, RefusedBlocksLeaveAWorkingProcessor)

@@ -235,6 +235,30 @@ TEST (StateBlock, RoundTripRestoresParametersSettingsAndMirrors)
     EXPECT_EQ (stateBlock (*target), stateBlock (*source));
 }
 
+// A block may leave parameters out; the next save still holds every value.
+TEST (StateBlock, ASavedStateHoldsEveryParameterWhateverWasLoaded)
+{
+    for (const auto* loaded : { "<K72/>", "<K72><PARAM id=\"zr_k72_mix_sldr\" value=\"0.5\"/></K72>", "<K72><PARAM id=\"zr_k72_mix_sldr\"/></K72>" })
+    {
+        SCOPED_TRACE (loaded);
+        const auto processor = makeProcessor();
+        setParameter (*processor, mainOutId, -3.0f);
+        loadState (*processor, stateBlockOf (*juce::parseXML (loaded)));
+
+        const auto block = stateBlock (*processor);
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int> (block.getSize()));
+        ASSERT_NE (xml, nullptr);
+
+        for (const auto& id : processor->parameterIds)
+        {
+            const auto* child = xml->getChildByAttribute ("id", id);
+            ASSERT_NE (child, nullptr) << id;
+            ASSERT_TRUE (child->hasAttribute ("value")) << id;
+            EXPECT_FLOAT_EQ (static_cast<float> (child->getDoubleAttribute ("value")), rawValue (*processor, id)) << id;
+        }
+    }
+}
+
 TEST (StateBlock, RejectedBlocksLeaveParametersAndSettingsUnchanged)
 {
     const auto source = makeAlteredProcessor (-20.0f, "from the block");

@@ -2,6 +2,9 @@
 
 #include "processor/Platform.h"
 
+#include <filesystem>
+#include <system_error>
+
 // Points the documents folder at a new, empty temporary folder for its
 // lifetime, then points it back and removes the folder with everything the
 // processors wrote into it. The name is unique per process, because ctest runs
@@ -15,10 +18,13 @@ public:
         Platform::setCommonDocumentsFolderOverride (folder);
     }
 
+    // Removed by the standard library, which takes names as bytes: a test may
+    // leave names that are not UTF-8, which JUCE's listing cannot read.
     ~TemporaryDocumentsFolder()
     {
         Platform::setCommonDocumentsFolderOverride (previous);
-        folder.deleteRecursively();
+        std::error_code ignored;
+        std::filesystem::remove_all (folder.getFullPathName().toStdString(), ignored);
     }
 
     const juce::File& getFolder() const { return folder; }
