@@ -188,7 +188,7 @@ TEST_F (EditorWindow, MissingGuideWarningSaysTheFileDoesNotExist)
     EXPECT_EQ (label->getBounds().getHeight(), 200);
 }
 
-TEST_F (EditorWindow, SetDefaultSizeAddsTheBaseSizeFirstThenStoresTheWindowsSize)
+TEST_F (EditorWindow, SetDefaultSizeStoresTheGivenSizeTheFirstTimeAndEveryTimeAfter)
 {
     auto preset = readDefaultPreset();
     ASSERT_NE (preset, nullptr);
@@ -197,13 +197,13 @@ TEST_F (EditorWindow, SetDefaultSizeAddsTheBaseSizeFirstThenStoresTheWindowsSize
     const auto editor = openEditor();
     ASSERT_TRUE (editor->storeSizeInDefaultPreset (700.0f, 752.0f));
     preset = readDefaultPreset();
-    EXPECT_EQ (entriesOf (*preset, widthKey), juce::StringArray ("514.0"));
-    EXPECT_EQ (entriesOf (*preset, heightKey), juce::StringArray ("552.0"));
-
-    ASSERT_TRUE (editor->storeSizeInDefaultPreset (700.0f, 752.0f));
-    preset = readDefaultPreset();
     EXPECT_EQ (entriesOf (*preset, widthKey), juce::StringArray ("700.0"));
     EXPECT_EQ (entriesOf (*preset, heightKey), juce::StringArray ("752.0"));
+
+    ASSERT_TRUE (editor->storeSizeInDefaultPreset (600.0f, 645.0f));
+    preset = readDefaultPreset();
+    EXPECT_EQ (entriesOf (*preset, widthKey), juce::StringArray ("600.0"));
+    EXPECT_EQ (entriesOf (*preset, heightKey), juce::StringArray ("645.0"));
 }
 
 TEST_F (EditorWindow, SetDefaultSizeLeavesAnEmptyExtraWhereThePresetHadNone)
@@ -219,8 +219,8 @@ TEST_F (EditorWindow, SetDefaultSizeLeavesAnEmptyExtraWhereThePresetHadNone)
     ASSERT_EQ (preset->getNumChildElements(), 4);
     EXPECT_TRUE (preset->getChildElement (1)->hasTagName (extraChildType));
     EXPECT_EQ (preset->getChildElement (1)->getNumAttributes(), 0);
-    EXPECT_EQ (entriesOf (*preset, widthKey), juce::StringArray ("514.0"));
-    EXPECT_EQ (entriesOf (*preset, heightKey), juce::StringArray ("552.0"));
+    EXPECT_EQ (entriesOf (*preset, widthKey), juce::StringArray ("600.0"));
+    EXPECT_EQ (entriesOf (*preset, heightKey), juce::StringArray ("640.0"));
 }
 
 TEST_F (EditorWindow, SetDefaultSizeRewritesAForeignRootUnchanged)
@@ -252,8 +252,6 @@ TEST_F (EditorWindow, SetDefaultSizeWithoutAReadableDefaultPresetWritesNothing)
 TEST_F (EditorWindow, SetDefaultSizeFromTheMenuStoresTheSizeEverywhereAndAsksTheHostToSave)
 {
     const auto editor = openEditor();
-    ASSERT_TRUE (editor->storeSizeInDefaultPreset (514.0f, 552.0f)); // adds the entries
-
     editor->handleMenuResult (PluginEditor::setDefaultSizeItem);
 
     EXPECT_EQ (entriesOf (*readDefaultPreset(), widthKey), juce::StringArray ("514.0"));
