@@ -57,6 +57,33 @@ INSTANTIATE_TEST_SUITE_P (Levels, GridMeterFrames,
                                            MeterFrameCase { 12.0f, 12.0f, 79, 39, "louder than +3 dB is held at the top" },
                                            MeterFrameCase { -30.0f, -6.0f, 38, 33, "the peak follows its own source" }));
 
+// Pixels that show a lit LED: bright and not see-through.
+int countLitPixels (const juce::Image& frame)
+{
+    auto lit = 0;
+
+    for (int y = 0; y < frame.getHeight(); ++y)
+        for (int x = 0; x < frame.getWidth(); ++x)
+            if (const auto pixel = frame.getPixelAt (x, y); pixel.getAlpha() > 64 && pixel.getBrightness() > 0.4f)
+                ++lit;
+
+    return lit;
+}
+
+struct QuietFrameCase
+{
+    const char* strip;
+    juce::Image frame;
+    bool lit;
+};
+
+TEST (GridMeterStrips, TheFloorFrameOfEveryStripIsDark)
+{
+    for (const auto& c : { QuietFrameCase { "level, frame 0", levelFrame (0), false }, QuietFrameCase { "peak, frame 0", peakFrame (0), false },
+                           QuietFrameCase { "level, frame 1", levelFrame (1), true }, QuietFrameCase { "peak, frame 1", peakFrame (1), true } })
+        EXPECT_EQ (countLitPixels (c.frame) > 0, c.lit) << c.strip;
+}
+
 TEST (GridMeterFrameIndex, RoundsHalvesAwayFromZero)
 {
     // (d + 60) / 63 * 79 is 39.5 exactly at d = -28.5.
