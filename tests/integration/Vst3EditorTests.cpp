@@ -127,6 +127,36 @@ TEST_F (Vst3Editor, TwoInstancesShowTheirEditorsAtOnce)
     ASSERT_EQ (run.exitCode, 0) << run.lines.joinIntoString ("\n");
     EXPECT_GT (countDistinctColours (loadPicture()), 20);
 }
+// Pixels of the two strip meters that show a lit LED, at the base size: the
+// meters sit at (155, 124) and (342, 124), 23 x 185 each.
+int countLitMeterPixels (const juce::Image& picture)
+{
+    auto lit = 0;
+
+    for (const auto& meter : { juce::Rectangle<int> (155, 124, 23, 185), juce::Rectangle<int> (342, 124, 23, 185) })
+        for (int y = meter.getY(); y < meter.getBottom(); ++y)
+            for (int x = meter.getX(); x < meter.getRight(); ++x)
+                lit += picture.getPixelAt (x, y).getBrightness() > 0.5f ? 1 : 0;
+
+    return lit;
+}
+
+TEST_F (Vst3Editor, QuietMetersLookQuiet)
+{
+    struct Case
+    {
+        const char* signal;
+        bool lit;
+    };
+
+    for (const auto& [signal, lit] : { Case { "silence", false }, Case { "sine", true } })
+    {
+        const auto run = screenshot ({ juce::String ("--signal=") + signal, "--seconds=1", "--editor-wait=600" });
+        ASSERT_EQ (run.exitCode, 0) << run.lines.joinIntoString ("\n");
+        EXPECT_EQ (countLitMeterPixels (loadPicture()) > 0, lit) << signal;
+    }
+}
+
 // The red dot of the preset bar sits at the bar's top-left corner, (132, 2) at
 // the base size, five pixels across.
 bool showsModifiedMarker (const juce::Image& picture)
