@@ -6,7 +6,7 @@
 #include "editor/PluginEditor.h"
 #include "unit/editor/EditorTestSupport.h"
 #include "unit/editor/EditorTicks.h"
-#include "tests/unit/processor/TemporaryDocumentsFolder.h"
+#include "unit/processor/TemporaryDocumentsFolder.h"
 
 #include <benchmark/benchmark.h>
 

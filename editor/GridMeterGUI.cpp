@@ -25,10 +25,10 @@ const auto readOutColour = juce::Colours::yellow.withBrightness (0.96f);
 
 // The read-outs in the order of GridMeterGUI::readOutTexts.
 constexpr std::array<juce::Point<int>, 9> readOutCorners { PanelLayout::loudnessReadout, PanelLayout::peakInReadout,
-                                                            PanelLayout::peakOutReadout, PanelLayout::rmsInLeftReadout,
-                                                            PanelLayout::rmsInRightReadout, PanelLayout::rmsInReadout,
-                                                            PanelLayout::rmsOutLeftReadout, PanelLayout::rmsOutRightReadout,
-                                                            PanelLayout::rmsOutReadout };
+                                                           PanelLayout::peakOutReadout, PanelLayout::rmsInLeftReadout,
+                                                           PanelLayout::rmsInRightReadout, PanelLayout::rmsInReadout,
+                                                           PanelLayout::rmsOutLeftReadout, PanelLayout::rmsOutRightReadout,
+                                                           PanelLayout::rmsOutReadout };
 
 // Anti-aliased glyph edges may reach a pixel past their cell.
 constexpr int textBleed = 2;

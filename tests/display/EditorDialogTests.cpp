@@ -38,7 +38,9 @@ TEST_F (EditorDialogs, EveryMissingGuideShowsTheWarning)
     for (int itemId = 3; itemId <= 9; ++itemId)
     {
         editor->handleMenuResult (itemId);
-        EXPECT_TRUE (pumpUntil ([] { return findDialogs ("WARNING").size() == 1; })) << itemId;
+        EXPECT_TRUE (pumpUntil ([]
+                                { return findDialogs ("WARNING").size() == 1; }))
+            << itemId;
         closeDialogs ("WARNING");
     }
 
@@ -52,7 +54,8 @@ TEST_F (EditorDialogs, SetDefaultSizeSaysSoWhenItCannotStoreTheSize)
     const auto editor = openEditor();
     editor->handleMenuResult (PluginEditor::setDefaultSizeItem);
 
-    EXPECT_TRUE (pumpUntil ([] { return findDialogs ("Set Default Size").size() == 1; }));
+    EXPECT_TRUE (pumpUntil ([]
+                            { return findDialogs ("Set Default Size").size() == 1; }));
     closeDialogs ("Set Default Size");
     EXPECT_FALSE (defaultPresetFile().exists());
 }

@@ -26,7 +26,8 @@ protected:
         page->setSize (1028, 1104);
         page->addToDesktop (0);
         page->setVisible (true);
-        ASSERT_TRUE (pumpUntil ([this] { return page->isShowing(); }));
+        ASSERT_TRUE (pumpUntil ([this]
+                                { return page->isShowing(); }));
     }
 
     void TearDown() override
@@ -42,7 +43,9 @@ protected:
     void pointAt (juce::Component& component)
     {
         juce::Desktop::setMousePosition (component.getScreenBounds().getCentre());
-        ASSERT_TRUE (pumpUntil ([&component] { return component.isMouseOver (false); })) << component.getName();
+        ASSERT_TRUE (pumpUntil ([&component]
+                                { return component.isMouseOver (false); }))
+            << component.getName();
     }
 
     void tick() { page->timerCallback (PluginGUI::pageTimer); }

@@ -272,14 +272,18 @@ TEST_F (EditorWindow, SaveAsClearsTheModifiedMarkerAndTheHostSaveRequestLeavesIt
     { return static_cast<int> (processor->getExtraProperty (redDotStateKey, extraChildType)); };
 
     // A second after opening, the page starts the processor's marker timer.
-    ASSERT_TRUE (pumpUntil ([this] { return processor->isTimerRunning (PluginProcessor::modifiedMarkerTimer); }));
+    ASSERT_TRUE (pumpUntil ([this]
+                            { return processor->isTimerRunning (PluginProcessor::modifiedMarkerTimer); }));
     ProcessorTestSupport::setParameter (*processor, gainInId, 3.0f);
-    ASSERT_TRUE (pumpUntil ([&marker] { return marker() == 1; })) << "a change of the user's";
+    ASSERT_TRUE (pumpUntil ([&marker]
+                            { return marker() == 1; }))
+        << "a change of the user's";
 
     const auto infoDumpBefore = ProcessorTestSupport::rawValue (*processor, infoDumpId);
     editor->getMainPage().getControls().presetBar.saveStateAs (processor->presetsFolder.getChildFile ("Mine" + presetExtension));
     EXPECT_EQ (marker(), 0);
-    ASSERT_TRUE (pumpUntil ([&] { return ProcessorTestSupport::rawValue (*processor, infoDumpId) != infoDumpBefore; }))
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return ProcessorTestSupport::rawValue (*processor, infoDumpId) != infoDumpBefore; }))
         << "the host hears of the saved state";
 
     // Three periods of the processor's marker timer.
