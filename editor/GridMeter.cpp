@@ -59,13 +59,16 @@ bool GridMeter::follow()
     lastLevel = juce::jmin (juce::jmax (levelSource(), floorDb), ceilingDb);
 
     // Rises are shown at once; a fall runs down the ramp towards the floor and
-    // is cut short as soon as the level is reached.
+    // stops at the level, so a level that wavers by less than a step holds still.
     if (displayedLevel.getCurrentValue() > lastLevel)
         displayedLevel.setTargetValue (floorDb);
     else
         displayedLevel.setCurrentAndTargetValue (lastLevel);
 
     displayedLevel.skip (fallStepsPerTick);
+
+    if (displayedLevel.getCurrentValue() < lastLevel)
+        displayedLevel.setCurrentAndTargetValue (lastLevel);
     lastPeak = juce::jmin (juce::jmax (peakSource(), floorDb), ceilingDb);
 
     const auto levelFrame = levelFrameFor (displayedLevel.getCurrentValue());

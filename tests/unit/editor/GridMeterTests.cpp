@@ -136,13 +136,27 @@ TEST_F (GridMeterFall, ALouderLevelJumpsUpAtOnce)
     tick();
     EXPECT_FLOAT_EQ (meter.getDisplayedLevel(), -12.0f);
 
-    // A fall that passes a lower level stops there at the next tick.
+    // A fall towards a lower level stops there.
     level = -12.5f;
-
-    for (int i = 0; i < 10; ++i)
-        tick();
-
+    tick();
     EXPECT_FLOAT_EQ (meter.getDisplayedLevel(), -12.5f);
+}
+
+TEST_F (GridMeterFall, ALevelThatWaversByLessThanAStepHoldsItsFrame)
+{
+    auto& repaints = countRepaints (meter);
+    level = -9.03f;
+    tick();
+    repaints.clear();
+
+    for (int i = 0; i < 20; ++i)
+    {
+        level = i % 2 == 0 ? -9.06f : -9.03f;
+        tick();
+    }
+
+    EXPECT_EQ (repaints.requests, 0);
+    EXPECT_GE (meter.getDisplayedLevel(), -9.06f);
 }
 
 TEST_F (GridMeterFall, RepaintsItselfOnlyWhenAFrameChanges)
