@@ -1,11 +1,16 @@
 // Costs of the editor window: opening it (construction to the first full
 // paint) with the image cache cold and warm, one full repaint at the double
-// size, and the repaint of the level panel that the page's 30 ms timer asks for.
+// size, and one tick of every editor timer with the repaints it asks for, idle
+// and with music, at both sizes.
 
 #include "editor/PluginEditor.h"
-#include "tests/unit/processor/TemporaryDocumentsFolder.h"
+#include "unit/editor/EditorTestSupport.h"
+#include "unit/editor/EditorTicks.h"
+#include "unit/processor/TemporaryDocumentsFolder.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cmath>
 
 namespace
 {
@@ -69,29 +74,64 @@ void RepaintEditorAtDoubleSize (benchmark::State& state)
     }
 }
 
-// What one tick of the page timer costs the message thread: the tick itself
-// and the repaint of the level panel's area it asks for, at the double size.
-void PageTimerTickWithLevelPanelRepaint (benchmark::State& state)
+// What one tick of every editor timer costs the message thread: the ticks
+// and the repaints of the areas they ask for. Idle, the meters have fallen and
+// nothing moves; with music a sine plays between the ticks, as much audio as
+// the page's timer period holds.
+void EditorTick (benchmark::State& state, bool withMusic)
 {
-    PluginEditor editor (*rig().processor);
-    editor.setSize (1028, 1104);
-    auto& page = editor.getMainPage();
-    juce::Image image (juce::Image::ARGB, 1028, 1104, true);
+    auto& processor = *rig().processor;
+    const auto width = static_cast<int> (state.range (0));
+    const auto height = width * 552 / 514;
+    PluginEditor editor (processor);
+    editor.setSize (width, height);
+    auto& repaints = EditorTestSupport::countRepaints (editor);
+    juce::Image image (juce::Image::ARGB, width, height, true);
     paintWhole (editor, image);
-    const auto area = page.getLevelPanelRepaintArea();
+
+    juce::AudioBuffer<float> block (2, 512);
+    juce::MidiBuffer midi;
+    auto phase = 0.0;
+    const auto play = [&]
+    {
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < block.getNumSamples(); ++i)
+                block.setSample (channel, i, withMusic ? 0.5f * static_cast<float> (std::sin (phase + 0.0142 * i)) : 0.0f);
+
+        phase += 0.0142 * block.getNumSamples();
+        processor.processBlock (block, midi);
+    };
+
+    // Idle: long enough of silence for the loudness window to empty and every
+    // meter to fall.
+    for (int i = 0; i < (withMusic ? 100 : 700); ++i)
+    {
+        play();
+        tickEditor (editor, processor);
+    }
 
     for (auto _ : state)
     {
-        page.timerCallback (PluginGUI::pageTimer);
+        state.PauseTiming();
+        play();
+        play();
+        state.ResumeTiming();
+
+        tickEditor (editor, processor);
         juce::Graphics g (image);
-        g.reduceClipRegion (area);
+        g.reduceClipRegion (repaints.areas);
         editor.paintEntireComponent (g, false);
+        repaints.clear();
         benchmark::DoNotOptimize (image.getPixelData());
     }
 }
+
+void IdleEditorTick (benchmark::State& state) { EditorTick (state, false); }
+void EditorTickWithMusic (benchmark::State& state) { EditorTick (state, true); }
 } // namespace
 
 BENCHMARK (OpenEditorColdImageCache)->Unit (benchmark::kMillisecond);
 BENCHMARK (OpenEditorWarmImageCache)->Unit (benchmark::kMillisecond);
 BENCHMARK (RepaintEditorAtDoubleSize)->Unit (benchmark::kMillisecond);
-BENCHMARK (PageTimerTickWithLevelPanelRepaint)->Unit (benchmark::kMicrosecond);
+BENCHMARK (IdleEditorTick)->Arg (514)->Arg (1028)->Unit (benchmark::kMicrosecond);
+BENCHMARK (EditorTickWithMusic)->Arg (514)->Arg (1028)->Unit (benchmark::kMicrosecond);

@@ -13,9 +13,6 @@ constexpr double rampRate = 44100.0;
 constexpr double rampSeconds = 0.001;
 constexpr int skippedSteps = 100;
 
-// Below this the meter shows 0.0 and stops repainting.
-constexpr double visibleReduction = 0.005;
-
 // Frames, were the picture a strip, would step through 0 to 12 dB.
 constexpr float frameRangeDb = 12.0f;
 constexpr float frameCurve = 0.9f;
@@ -53,13 +50,16 @@ juce::String BrickwallLimiterGRMeter::getShownText() const
     return juce::String (displayedValue.getCurrentValue(), 1);
 }
 
-void BrickwallLimiterGRMeter::paint (juce::Graphics& g)
+int BrickwallLimiterGRMeter::shownFrame() const
 {
     const auto value = displayedValue.getCurrentValue();
     const auto proportion = juce::jlimit (0.0f, 1.0f, juce::jmin (value, frameRangeDb) / frameRangeDb);
-    const auto index = static_cast<int> (std::lround (static_cast<float> (frameCount - 1) * std::pow (proportion, frameCurve)));
+    return static_cast<int> (std::lround (static_cast<float> (frameCount - 1) * std::pow (proportion, frameCurve)));
+}
 
-    if (index < frames.size())
+void BrickwallLimiterGRMeter::paint (juce::Graphics& g)
+{
+    if (const auto index = shownFrame(); index < frames.size())
         g.drawImage (frames.getReference (index), pictureArea, juce::RectanglePlacement::stretchToFit);
 
     font.setHeightWithoutChangingWidth (fontHeightProportion * static_cast<float> (getHeight()));
@@ -74,18 +74,19 @@ void BrickwallLimiterGRMeter::timerCallback (int timerId)
     if (timerId != pollTimer)
         return;
 
+    const auto textBefore = getShownText();
+    const auto frameBefore = shownFrame();
     lastValue = valueSource();
 
     if (lastValue != previousValue)
         displayedValue.setTargetValue (lastValue);
 
-    if (static_cast<double> (displayedValue.getNextValue()) >= visibleReduction)
-        repaint();
-
     // Runs the ramp to its end within the tick.
-    displayedValue.getNextValue();
     displayedValue.skip (skippedSteps);
-
     previousValue = lastValue;
+
+    // A reading that draws the same picture asks for no repaint.
+    if (getShownText() != textBefore || shownFrame() != frameBefore)
+        repaint();
 }
 } // namespace Meters

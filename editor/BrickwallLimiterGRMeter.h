@@ -9,7 +9,7 @@ namespace Meters
 {
 // The clipper's gain reduction as a number with one decimal over a small
 // picture that carries the GR and dB legends. It polls its source every 40 ms
-// and repaints while there is a reduction to show.
+// and repaints when the number or the picture it shows changes.
 class BrickwallLimiterGRMeter : public juce::Component,
                                 public juce::MultiTimer
 {
@@ -28,6 +28,8 @@ public:
     static constexpr int pollTimerMilliseconds = 40;
 
 private:
+    int shownFrame() const;
+
     MeterValueSource valueSource;
     MeterValueSource secondSource;
     int frameCount { 1 };

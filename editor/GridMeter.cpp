@@ -14,8 +14,8 @@ constexpr float rangeDb = ceilingDb - floorDb;
 constexpr int levelFrameCount = 80;
 constexpr int peakFrameCount = levelFrameCount / 2;
 
-// The fall lasts 5 ms of samples at 44.1 kHz, counted in repaints and ticks
-// rather than in time.
+// The ramp is 5 ms of samples at 44.1 kHz long, counted in ticks rather than
+// in time.
 constexpr double fallRate = 44100.0;
 constexpr double fallSeconds = 0.005;
 
@@ -46,6 +46,7 @@ GridMeter::GridMeter (MeterValueSource levelSourceToUse, MeterValueSource peakSo
     levelFrames = LAFs::cutFilmstrip (LAFs::loadPicture ({ BinaryData::MTR_level_strip_png, BinaryData::MTR_level_strip_pngSize }), levelFrameCount);
     peakFrames = LAFs::cutFilmstrip (LAFs::loadPicture ({ BinaryData::MTR_peak_strip_png, BinaryData::MTR_peak_strip_pngSize }), peakFrameCount);
 
+    follow();
     startTimer (fallTimer, fallTimerMilliseconds);
 }
 
@@ -53,38 +54,44 @@ int GridMeter::levelFrameFor (float levelDb) { return frameFor (levelDb, levelFr
 
 int GridMeter::peakFrameFor (float peakDb) { return frameFor (peakDb, peakFrameCount); }
 
-void GridMeter::paint (juce::Graphics& g)
+bool GridMeter::follow()
 {
     lastLevel = juce::jmin (juce::jmax (levelSource(), floorDb), ceilingDb);
 
     // Rises are shown at once; a fall runs down the ramp towards the floor and
-    // is cut short as soon as the level is reached.
+    // stops at the level, so a level that wavers by less than a step holds still.
     if (displayedLevel.getCurrentValue() > lastLevel)
         displayedLevel.setTargetValue (floorDb);
     else
         displayedLevel.setCurrentAndTargetValue (lastLevel);
 
-    const auto shown = displayedLevel.getNextValue();
+    displayedLevel.skip (fallStepsPerTick);
 
+    if (displayedLevel.getCurrentValue() < lastLevel)
+        displayedLevel.setCurrentAndTargetValue (lastLevel);
+    lastPeak = juce::jmin (juce::jmax (peakSource(), floorDb), ceilingDb);
+
+    const auto levelFrame = levelFrameFor (displayedLevel.getCurrentValue());
+    const auto peakFrame = peakFrameFor (lastPeak);
+    const auto changed = levelFrame != shownLevelFrame || peakFrame != shownPeakFrame;
+    shownLevelFrame = levelFrame;
+    shownPeakFrame = peakFrame;
+    return changed;
+}
+
+void GridMeter::paint (juce::Graphics& g)
+{
     const auto width = static_cast<float> (getWidth());
     const auto height = width * frameHeight / frameWidth;
     const juce::Rectangle<float> area { 0.0f, static_cast<float> (getHeight()) / 2.0f - height / 2.0f, width, height };
 
-    drawFrame (g, levelFrames, levelFrameFor (shown), area);
-
-    lastPeak = juce::jmin (juce::jmax (peakSource(), floorDb), ceilingDb);
-    drawFrame (g, peakFrames, peakFrameFor (lastPeak), area);
+    drawFrame (g, levelFrames, shownLevelFrame, area);
+    drawFrame (g, peakFrames, shownPeakFrame, area);
 }
 
 void GridMeter::timerCallback (int timerId)
 {
-    if (timerId != fallTimer)
-        return;
-
-    // An idle meter at the floor stops repainting itself.
-    if (displayedLevel.getNextValue() > floorDb)
+    if (timerId == fallTimer && follow())
         repaint();
-
-    displayedLevel.getNextValue();
 }
 } // namespace Gui

@@ -21,6 +21,18 @@ constexpr float floorDb = -60.0f;
 constexpr float midGlowLimit = 0.9f;
 constexpr float maxGlowSpan = 1.0f - midGlowLimit;
 
+const auto readOutColour = juce::Colours::yellow.withBrightness (0.96f);
+
+// The read-outs in the order of GridMeterGUI::readOutTexts.
+constexpr std::array<juce::Point<int>, 9> readOutCorners { PanelLayout::loudnessReadout, PanelLayout::peakInReadout,
+                                                           PanelLayout::peakOutReadout, PanelLayout::rmsInLeftReadout,
+                                                           PanelLayout::rmsInRightReadout, PanelLayout::rmsInReadout,
+                                                           PanelLayout::rmsOutLeftReadout, PanelLayout::rmsOutRightReadout,
+                                                           PanelLayout::rmsOutReadout };
+
+// Anti-aliased glyph edges may reach a pixel past their cell.
+constexpr int textBleed = 2;
+
 // Products of integers, quotients in single precision, truncated.
 int scaled (int value, int size, float designSize)
 {
@@ -42,9 +54,9 @@ GridMeterGUI::GridMeterGUI (PluginProcessor& pluginProcessor, LevelGetter levelG
     addAndMakeVisible (outputMeter);
 
     glow.reset (static_cast<int> (std::floor (processorRef.getSampleRate())));
+    shownTexts = readOutTexts();
 
     startTimer (readOutTimer, readOutTimerMilliseconds);
-    startTimer (glowTimer, glowTimerMilliseconds);
 }
 
 // The strip follows the fast records, the peak LED the held peaks; both show
@@ -84,94 +96,143 @@ void GridMeterGUI::resized()
     placeMeter (PanelLayout::outputMeterInPanel, outputMeter);
 }
 
-void GridMeterGUI::drawCellText (juce::Graphics& g, double value, juce::Point<int> corner)
+juce::Rectangle<int> GridMeterGUI::readOutCell (juce::Point<int> corner) const
 {
     constexpr auto baseWidth = static_cast<float> (WindowSize::baseWidth);
     constexpr auto baseHeight = static_cast<float> (WindowSize::baseHeight);
 
-    g.setColour (juce::Colours::yellow.withBrightness (0.96f));
+    return { scaled (corner.x, getWidth(), baseWidth), scaled (corner.y, getHeight(), baseHeight),
+             scaled (PanelLayout::readoutWidth, getWidth(), baseWidth), scaled (PanelLayout::readoutHeight, getHeight(), baseHeight) };
+}
 
-    const juce::Rectangle<int> cell { scaled (corner.x, getWidth(), baseWidth),
-                                      scaled (corner.y, getHeight(), baseHeight),
-                                      scaled (PanelLayout::readoutWidth, getWidth(), baseWidth),
-                                      scaled (PanelLayout::readoutHeight, getHeight(), baseHeight) };
+juce::Rectangle<float> GridMeterGUI::pictureArea() const
+{
+    const auto width = static_cast<float> (getWidth());
+    const auto height = static_cast<float> (getHeight());
+    const auto& picture = PanelLayout::transformerInPanel;
+    return { width * picture.getX() / panelWidth, height * picture.getY() / panelHeight,
+             width * picture.getWidth() / panelWidth, height * picture.getHeight() / panelHeight };
+}
 
+void GridMeterGUI::drawCellText (juce::Graphics& g, const juce::String& text, juce::Point<int> corner)
+{
+    const auto cell = readOutCell (corner);
+    g.setColour (readOutColour);
     font.setHeight (static_cast<float> (cell.getHeight()));
     g.setFont (font);
-    g.drawFittedText (juce::String (value, 1), cell, juce::Justification::centred, 1, 0.0f);
+    g.drawFittedText (text, cell, juce::Justification::centred, 1, 0.0f);
+}
+
+juce::String GridMeterGUI::getLoudnessText() const
+{
+    return loudnessAverage.has_value() ? juce::String (*loudnessAverage, 1) : juce::String ("-inf");
+}
+
+GridMeterGUI::ReadOutTexts GridMeterGUI::readOutTexts() const
+{
+    const auto text = [] (float value)
+    { return juce::String (value, 1); };
+
+    return { getLoudnessText(),
+             text (juce::jmax (peakInputLeft, peakInputRight)),
+             text (juce::jmax (peakOutputLeft, peakOutputRight)),
+             text (rmsInputLeft),
+             text (rmsInputRight),
+             text (juce::jmax (rmsInputLeft, rmsInputRight)),
+             text (rmsOutputLeft),
+             text (rmsOutputRight),
+             text (juce::jmax (rmsOutputLeft, rmsOutputRight)) };
 }
 
 void GridMeterGUI::paint (juce::Graphics& g)
 {
-    // The loudness read-out moves once per loudnessRepaints repaints.
-    loudnessSum += processorRef.getLoudness();
+    for (size_t i = 0; i < readOutCorners.size(); ++i)
+        drawCellText (g, shownTexts[i], readOutCorners[i]);
 
-    if (++loudnessCount == loudnessRepaints)
-    {
-        loudnessAverage = loudnessSum / static_cast<float> (loudnessRepaints);
-        loudnessSum = 0.0f;
-        loudnessCount = 0;
-    }
+    const auto area = pictureArea();
+    g.drawImage (dimPicture, area, juce::RectanglePlacement::stretchToFit);
 
-    drawCellText (g, loudnessAverage, PanelLayout::loudnessReadout);
-    drawCellText (g, juce::jmax (peakInputLeft, peakInputRight), PanelLayout::peakInReadout);
-    drawCellText (g, juce::jmax (peakOutputLeft, peakOutputRight), PanelLayout::peakOutReadout);
-    drawCellText (g, rmsInputLeft, PanelLayout::rmsInLeftReadout);
-    drawCellText (g, rmsInputRight, PanelLayout::rmsInRightReadout);
-    drawCellText (g, juce::jmax (rmsInputLeft, rmsInputRight), PanelLayout::rmsInReadout);
-    drawCellText (g, rmsOutputLeft, PanelLayout::rmsOutLeftReadout);
-    drawCellText (g, rmsOutputRight, PanelLayout::rmsOutRightReadout);
-    drawCellText (g, juce::jmax (rmsOutputLeft, rmsOutputRight), PanelLayout::rmsOutReadout);
-
-    const auto width = static_cast<float> (getWidth());
-    const auto height = static_cast<float> (getHeight());
-    const auto& picture = PanelLayout::transformerInPanel;
-    const juce::Rectangle<float> pictureArea { width * picture.getX() / panelWidth, height * picture.getY() / panelHeight,
-                                               width * picture.getWidth() / panelWidth, height * picture.getHeight() / panelHeight };
-
-    g.drawImage (dimPicture, pictureArea, juce::RectanglePlacement::stretchToFit);
-
-    const auto outputLevel = juce::jlimit (floorDb, 0.0f, processorRef.getAveragedLevel (false, Globals::output));
-    glow.setTargetValue ((outputLevel - floorDb) / -floorDb);
-
-    const auto [midOpacity, maxOpacity] = glowOpacities (glow.getCurrentValue());
-
+    const auto [midOpacity, maxOpacity] = shownGlow;
     g.setOpacity (midOpacity);
-    g.drawImage (midPicture, pictureArea, juce::RectanglePlacement::stretchToFit);
+    g.drawImage (midPicture, area, juce::RectanglePlacement::stretchToFit);
 
     if (maxOpacity > 0.0f)
     {
         g.setOpacity (maxOpacity);
-        g.drawImage (maxPicture, pictureArea, juce::RectanglePlacement::stretchToFit);
+        g.drawImage (maxPicture, area, juce::RectanglePlacement::stretchToFit);
     }
 }
 
-bool GridMeterGUI::updateReadOut (float& readOut, Globals::MeasuringPoints point, Globals::LevelType type, int channel)
+void GridMeterGUI::updateReadOut (float& readOut, Globals::MeasuringPoints point, Globals::LevelType type, int channel)
 {
-    const auto level = getLevel (false, point, type, channel);
-    const auto changed = level != readOut;
-    readOut = level;
-    return changed;
+    readOut = getLevel (false, point, type, channel);
+}
+
+void GridMeterGUI::takeLoudnessReading()
+{
+    // The read-out moves once per loudnessTicks ticks.
+    if (const auto reading = processorRef.getLoudness(); reading > LoudnessMeter::floorReading)
+    {
+        loudnessSum += reading;
+        ++measuredReadings;
+    }
+
+    if (++loudnessCount < loudnessTicks)
+        return;
+
+    loudnessAverage = measuredReadings > 0 ? std::optional<float> (loudnessSum / static_cast<float> (measuredReadings)) : std::nullopt;
+    loudnessSum = 0.0f;
+    measuredReadings = 0;
+    loudnessCount = 0;
+}
+
+void GridMeterGUI::followGlow()
+{
+    const auto outputLevel = juce::jlimit (floorDb, 0.0f, processorRef.getAveragedLevel (false, Globals::output));
+    glow.setTargetValue ((outputLevel - floorDb) / -floorDb);
+
+    // Every glow ramp is at most this long, so each tick completes it.
+    glow.skip (static_cast<int> (processorRef.sampleRate));
+
+    // Drawn opacities are whole steps of 1/255, so a glow that moves less
+    // than a step draws nothing new.
+    const auto step = [] (float opacity)
+    { return std::round (opacity * 255.0f) / 255.0f; };
+    const auto [mid, max] = glowOpacities (glow.getCurrentValue());
+    const std::pair<float, float> glowNow { step (mid), step (max) };
+
+    if (glowNow != shownGlow)
+    {
+        shownGlow = glowNow;
+        repaint (pictureArea().getSmallestIntegerContainer());
+    }
 }
 
 void GridMeterGUI::timerCallback (int timerId)
 {
-    // Every glow ramp is at most this long, so each tick completes it.
-    glow.skip (static_cast<int> (processorRef.sampleRate));
-
     if (timerId != readOutTimer)
         return;
 
-    // A level above the floor keeps the panel moving even while it holds.
-    auto dirty = updateReadOut (rmsInputLeft, Globals::input, Globals::rms, 0) || rmsInputLeft > floorDb;
-    dirty |= updateReadOut (rmsInputRight, Globals::input, Globals::rms, 1);
-    dirty |= updateReadOut (rmsOutputLeft, Globals::output, Globals::rms, 0);
-    dirty |= updateReadOut (rmsOutputRight, Globals::output, Globals::rms, 1);
-    dirty |= updateReadOut (peakInputLeft, Globals::input, Globals::peak, 0);
-    dirty |= updateReadOut (peakInputRight, Globals::input, Globals::peak, 1);
-    dirty |= updateReadOut (peakOutputLeft, Globals::output, Globals::peak, 0);
-    dirty |= updateReadOut (peakOutputRight, Globals::output, Globals::peak, 1);
+    updateReadOut (rmsInputLeft, Globals::input, Globals::rms, 0);
+    updateReadOut (rmsInputRight, Globals::input, Globals::rms, 1);
+    updateReadOut (rmsOutputLeft, Globals::output, Globals::rms, 0);
+    updateReadOut (rmsOutputRight, Globals::output, Globals::rms, 1);
+    updateReadOut (peakInputLeft, Globals::input, Globals::peak, 0);
+    updateReadOut (peakInputRight, Globals::input, Globals::peak, 1);
+    updateReadOut (peakOutputLeft, Globals::output, Globals::peak, 0);
+    updateReadOut (peakOutputRight, Globals::output, Globals::peak, 1);
+    takeLoudnessReading();
 
-    if (dirty)
-        repaint();
+    const auto texts = readOutTexts();
+
+    for (size_t i = 0; i < texts.size(); ++i)
+    {
+        if (texts[i] != shownTexts[i])
+        {
+            shownTexts[i] = texts[i];
+            repaint (readOutCell (readOutCorners[i]).expanded (textBleed));
+        }
+    }
+
+    followGlow();
 }

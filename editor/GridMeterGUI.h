@@ -5,11 +5,15 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
+#include <optional>
 #include <utility>
 
 // The main page's level panel: the input and output strip meters, the read-outs
 // of the RMS and peak levels and of the loudness, and the transformer picture
-// whose glow follows the output level.
+// whose glow follows the output level. Its timer takes the readings and asks
+// for a repaint of only the read-outs whose text changed and of the picture
+// when its glow changed; painting draws what the latest tick took.
 class GridMeterGUI : public juce::AudioProcessorEditor,
                      private juce::MultiTimer,
                      public juce::Button::Listener
@@ -24,15 +28,17 @@ public:
     // The opacities of the mid and max glow pictures for a glow level of 0 to 1.
     static std::pair<float, float> glowOpacities (float glowLevel);
 
-    float getLoudnessAverage() const noexcept { return loudnessAverage; }
+    // The mean of the last loudnessTicks readings that measured a signal;
+    // empty while none did.
+    std::optional<float> getLoudnessAverage() const noexcept { return loudnessAverage; }
+    // The loudness as the read-out writes it: "-inf" while nothing is measured.
+    juce::String getLoudnessText() const;
     Gui::GridMeter& getInputMeter() noexcept { return inputMeter; }
     Gui::GridMeter& getOutputMeter() noexcept { return outputMeter; }
 
     static constexpr int readOutTimer = 0;
     static constexpr int readOutTimerMilliseconds = 30;
-    static constexpr int glowTimer = 8;
-    static constexpr int glowTimerMilliseconds = 500;
-    static constexpr int loudnessRepaints = 20;
+    static constexpr int loudnessTicks = 20;
 
     void timerCallback (int timerId) override;
 
@@ -40,13 +46,25 @@ private:
     MeterValueSource levelSource (Globals::MeasuringPoints point);
     MeterValueSource peakSource (Globals::MeasuringPoints point);
 
-    void placeMeter (juce::Rectangle<float> area, Gui::GridMeter& meter);
-    void drawCellText (juce::Graphics& g, double value, juce::Point<int> corner);
-    bool updateReadOut (float& readOut, Globals::MeasuringPoints point, Globals::LevelType type, int channel);
+    // The read-outs in drawing order, each with its corner on the read-out grid.
+    static constexpr int numReadOuts = 9;
+    using ReadOutTexts = std::array<juce::String, numReadOuts>;
+    ReadOutTexts readOutTexts() const;
+    juce::Rectangle<int> readOutCell (juce::Point<int> corner) const;
+    juce::Rectangle<float> pictureArea() const;
 
+    void placeMeter (juce::Rectangle<float> area, Gui::GridMeter& meter);
+    void drawCellText (juce::Graphics& g, const juce::String& text, juce::Point<int> corner);
+    void updateReadOut (float& readOut, Globals::MeasuringPoints point, Globals::LevelType type, int channel);
+    void takeLoudnessReading();
+    void followGlow();
+
+    // The loudness meter reads its floor while it has measured nothing; such
+    // readings enter no mean.
     float loudnessSum { 0.0f };
+    int measuredReadings { 0 };
     int loudnessCount { 0 };
-    float loudnessAverage { -100.0f };
+    std::optional<float> loudnessAverage;
 
     float rmsInputLeft { -100.0f };
     float rmsInputRight { -100.0f };
@@ -66,6 +84,9 @@ private:
     juce::Image midPicture;
     juce::Image maxPicture;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> glow { 0.0f };
+    // The glow pictures' opacities as painting draws them.
+    std::pair<float, float> shownGlow { 0.0f, 0.0f };
+    ReadOutTexts shownTexts;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GridMeterGUI)
 };

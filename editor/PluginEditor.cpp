@@ -42,8 +42,8 @@ bool isExtraChild (const juce::XmlElement& child)
     return child.getTagName().equalsIgnoreCase (extraChildType);
 }
 
-// Sets the stored width and height in a decoded state block, adding the base
-// size where the block holds none.
+// Sets the stored width and height in a decoded state block, adding the
+// entries where the block holds none.
 void writeSizeEntries (juce::XmlElement& state, float width, float height)
 {
     const auto hasExtraChild = [&state]
@@ -87,10 +87,10 @@ void writeSizeEntries (juce::XmlElement& state, float width, float height)
     };
 
     if (! widthFound)
-        appendEntry (widthKey, WindowSize::baseWidth);
+        appendEntry (widthKey, static_cast<double> (width));
 
     if (! heightFound)
-        appendEntry (heightKey, WindowSize::baseHeight);
+        appendEntry (heightKey, static_cast<double> (height));
 }
 } // namespace
 

@@ -306,7 +306,6 @@ void PluginGUI::buttonClicked (juce::Button* button)
     {
         storeEditorSize();
         pluginProcessor.hostSaveRequestFlag.exchange (true);
-        pluginProcessor.parametersChangedFlag.exchange (true);
     }
 }
 
@@ -338,11 +337,6 @@ void PluginGUI::storeEditorSize()
     pluginProcessor.hostSaveRequestFlag.exchange (true);
 }
 
-juce::Rectangle<int> PluginGUI::getLevelPanelRepaintArea() const
-{
-    return PanelLayout::inWindow (PanelLayout::levelPanel, static_cast<float> (getWidth()), static_cast<float> (getHeight()));
-}
-
 void PluginGUI::timerCallback (int timerId)
 {
     if (timerId == startupTimer)
@@ -370,8 +364,6 @@ void PluginGUI::timerCallback (int timerId)
 
     for (const auto& [knob, id] : gestureKnobs)
         enableStageIfGestureReleased (*knob, *id);
-
-    repaint (getLevelPanelRepaintArea());
 }
 
 void PluginGUI::followChannelCount()

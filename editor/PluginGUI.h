@@ -51,9 +51,6 @@ public:
     // page's current size.
     juce::Rectangle<int> scaled (float x, float y, float w, float h) const;
 
-    // The level panel's area, which the page timer repaints.
-    juce::Rectangle<int> getLevelPanelRepaintArea() const;
-
     LAFs::SliderLAF* getKnobLAFForParameter (const juce::String& parameterId);
 
     // Every control the page holds, for tests and the host's parameter lookup.

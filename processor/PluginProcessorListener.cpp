@@ -130,7 +130,10 @@ const juce::NormalisableRange<double> sweetRange { 0.0, 100.0, 0.001, 1.618 };
 
 void PluginProcessor::parameterChanged (const juce::String& parameterId, float newValue)
 {
-    parametersChangedFlag.store (true);
+    // The host-save request and the published gain reduction are no settings
+    // of the user's: the host hears of them, the preset stays unmodified.
+    if (parameterId != infoDumpId && parameterId != gainReductionId)
+        parametersChangedFlag.store (true);
 
     const auto parameter = findListenedParameter (parameterId);
 

@@ -38,8 +38,9 @@ TEST_F (EditorDialogs, EveryMissingGuideShowsTheWarning)
     for (int itemId = 3; itemId <= 9; ++itemId)
     {
         editor->handleMenuResult (itemId);
-        pumpMessages();
-        EXPECT_EQ (findDialogs ("WARNING").size(), 1) << itemId;
+        EXPECT_TRUE (pumpUntil ([]
+                                { return findDialogs ("WARNING").size() == 1; }))
+            << itemId;
         closeDialogs ("WARNING");
     }
 
@@ -52,9 +53,9 @@ TEST_F (EditorDialogs, SetDefaultSizeSaysSoWhenItCannotStoreTheSize)
     ASSERT_TRUE (defaultPresetFile().deleteFile());
     const auto editor = openEditor();
     editor->handleMenuResult (PluginEditor::setDefaultSizeItem);
-    pumpMessages();
 
-    EXPECT_EQ (findDialogs ("Set Default Size").size(), 1);
+    EXPECT_TRUE (pumpUntil ([]
+                            { return findDialogs ("Set Default Size").size() == 1; }));
     closeDialogs ("Set Default Size");
     EXPECT_FALSE (defaultPresetFile().exists());
 }

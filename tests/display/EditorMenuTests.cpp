@@ -34,17 +34,18 @@ TEST (EditorMenu, ClosingTheEditorWithItsMenuOpenDismissesTheMenuAndTouchesNothi
     editor->setVisible (true);
     // Menus close at once while their process has no focused window.
     editor->toFront (true);
-    pumpMessages();
+    ASSERT_TRUE (pumpUntil ([&editor]
+                            { return editor->isShowing(); }));
 
     editor->buttonClicked (&editor->getMenuButton());
-    pumpMessages (20);
-    ASSERT_GT (countMenuWindows(), 0);
+    ASSERT_TRUE (pumpUntil ([]
+                            { return countMenuWindows() > 0; }));
 
     const auto before = ProcessorTestSupport::treeSnapshot (*processor);
     editor.reset();
-    pumpMessages (20);
 
-    EXPECT_EQ (countMenuWindows(), 0);
+    EXPECT_TRUE (pumpUntil ([]
+                            { return countMenuWindows() == 0; }));
     EXPECT_EQ (ProcessorTestSupport::treeSnapshot (*processor), before);
 }
 } // namespace

@@ -26,7 +26,8 @@ protected:
         page->setSize (1028, 1104);
         page->addToDesktop (0);
         page->setVisible (true);
-        pumpMessages();
+        ASSERT_TRUE (pumpUntil ([this]
+                                { return page->isShowing(); }));
     }
 
     void TearDown() override
@@ -37,15 +38,14 @@ protected:
             page->removeFromDesktop();
     }
 
-    // The display reports the move when it gets round to it; wait for it.
+    // The display reports the move when it gets round to it, later on a loaded
+    // machine; wait for it.
     void pointAt (juce::Component& component)
     {
         juce::Desktop::setMousePosition (component.getScreenBounds().getCentre());
-
-        for (int i = 0; i < 200 && ! component.isMouseOver (false); ++i)
-            pumpMessages (1);
-
-        ASSERT_TRUE (component.isMouseOver (false)) << component.getName();
+        ASSERT_TRUE (pumpUntil ([&component]
+                                { return component.isMouseOver (false); }))
+            << component.getName();
     }
 
     void tick() { page->timerCallback (PluginGUI::pageTimer); }

@@ -116,20 +116,40 @@ Glyph copyArrowGlyph (bool towardsA)
     };
 }
 
-Glyph diskGlyph (bool withLines)
+namespace
 {
-    return [withLines] (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour)
+void drawDisk (juce::Graphics& g, juce::Rectangle<float> disk, juce::Colour colour)
+{
+    g.setColour (colour);
+    g.drawRoundedRectangle (disk, 2.0f, 1.8f);
+    g.fillRect (disk.reduced (disk.getWidth() * 0.25f, 0.0f).withHeight (disk.getHeight() * 0.32f));
+}
+} // namespace
+
+Glyph diskGlyph()
+{
+    return [] (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour)
+    { drawDisk (g, centredSquare (area, 0.5f), colour); };
+}
+
+// Save As reads as another action than Save at a glance: the disk moves aside
+// for a plus and the word AS.
+Glyph saveAsGlyph()
+{
+    return [] (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour)
     {
-        const auto disk = centredSquare (area, 0.5f);
+        const auto square = centredSquare (area, 0.5f);
+        const auto disk = square.translated (-square.getWidth() * 0.75f, 0.0f);
+        drawDisk (g, disk, colour);
+        const auto plus = juce::Rectangle<float> (square.getHeight() * 0.55f, square.getHeight() * 0.55f)
+                              .withCentre ({ disk.getRight(), disk.getBottom() - 1.0f });
+        g.setColour (juce::Colours::black.withAlpha (0.8f));
+        g.fillEllipse (plus.expanded (1.5f));
         g.setColour (colour);
-        g.drawRoundedRectangle (disk, 2.0f, 1.8f);
-        g.fillRect (disk.reduced (disk.getWidth() * 0.25f, 0.0f).withHeight (disk.getHeight() * 0.32f));
-        if (withLines)
-            for (int i = 0; i < 2; ++i)
-            {
-                const auto y = disk.getY() + disk.getHeight() * (0.62f + 0.18f * (float) i);
-                g.drawLine ({ disk.getX() + 4.0f, y, disk.getRight() - 4.0f, y }, 1.4f);
-            }
+        g.fillRect (plus.withSizeKeepingCentre (plus.getWidth(), 2.2f));
+        g.fillRect (plus.withSizeKeepingCentre (2.2f, plus.getHeight()));
+        g.setFont (letteringFont (Lettering::condensedBold, square.getHeight() * 0.95f));
+        g.drawText ("AS", area.withTrimmedLeft (disk.getRight() - area.getX() + square.getWidth() * 0.3f), juce::Justification::centredLeft, false);
     };
 }
 

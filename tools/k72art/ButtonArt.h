@@ -16,7 +16,8 @@ Glyph dualMonoGlyph();
 Glyph menuGlyph();
 Glyph crossGlyph();
 Glyph copyArrowGlyph (bool towardsA);
-Glyph diskGlyph (bool withLines);
+Glyph diskGlyph();
+Glyph saveAsGlyph();
 Glyph chevronGlyph (bool pointsLeft);
 
 // A small panel key: a recessed plate with its glyph, grey when off and in

@@ -78,11 +78,11 @@ std::vector<Picture> buildCatalogue()
         key ("ICON_03_dual_mono", 58, dualMonoGlyph()),
         key ("ICON_04_os", 60, wordGlyph ("OS")),
         { "ICON_05_os_type", 77, 38, 3, PngEncoding::palette8, drawOversamplingType },
-        bareGlyph ("ICON_06_save", 70, diskGlyph (false)),
+        bareGlyph ("ICON_06_save", 70, diskGlyph()),
         key ("ICON_07_MOD", 65, wordGlyph ("MOD")),
         bareGlyph ("ICON_07_arrow_LEFT", 22, chevronGlyph (true)),
         bareGlyph ("ICON_09_arrow_RIGHT", 22, chevronGlyph (false)),
-        bareGlyph ("ICON_10_save_as", 70, diskGlyph (true)),
+        bareGlyph ("ICON_10_save_as", 70, saveAsGlyph()),
         twoState ("ICON_11_state_switch", 96, 38, drawStateSwitch),
         { "ICON_12_state_copy", 64, 38, 4, PngEncoding::palette8, [] (juce::Graphics& g, Frame f, int index)
           { drawKey (g, f, copyArrowGlyph (index >= 2), index % 2 == 1, Colours::gold); } },

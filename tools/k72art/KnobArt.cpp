@@ -62,9 +62,10 @@ void drawScale (juce::Graphics& g, juce::Point<float> centre, float inner, float
         g.drawLine ({ pointOnCircle (centre, inner, angle), pointOnCircle (centre, end, angle) }, major ? 2.0f : 1.1f);
         if (numbered && major)
         {
-            auto font = letteringFont (Lettering::condensedBold, 15.0f);
-            const auto at = pointOnCircle (centre, outer + 11.0f, angle);
-            drawLegend (g, juce::String (i / 3), juce::Rectangle<float> (30.0f, 16.0f).withCentre (at), font, Colours::legend);
+            // Capitals 8 px tall at the window's opening size, as the panel's legends.
+            auto font = letteringFont (Lettering::condensedBold, 26.0f);
+            const auto at = pointOnCircle (centre, outer + 15.0f, angle);
+            drawLegend (g, juce::String (i / 3), juce::Rectangle<float> (40.0f, 30.0f).withCentre (at), font, Colours::legend);
         }
     }
 }
@@ -251,8 +252,10 @@ void drawValueField (juce::Graphics& g, juce::Rectangle<float> frame, float shar
     g.setColour (juce::Colour (0xff0b0c0d));
     g.fillRoundedRectangle (field, 3.0f);
 
+    // The yellow value is written over the fill: a deep slate keeps it at about
+    // 11:1, readable in strokes one pixel wide.
     const auto fillWidth = (frame.getWidth() * layout.fillEnd - frame.getWidth() * layout.fieldStart - 6.0f) * share;
-    g.setColour (juce::Colour (0xff4b5a66));
+    g.setColour (juce::Colour (0xff2c3640));
     g.fillRoundedRectangle (field.reduced (2.0f).withWidth (juce::jmax (0.0f, fillWidth)), 2.0f);
 
     g.setColour (juce::Colours::white.withAlpha (0.1f));

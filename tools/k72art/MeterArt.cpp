@@ -62,7 +62,9 @@ void drawLevelFrame (juce::Graphics& g, juce::Rectangle<float> frame, int index,
 
 void drawPeakFrame (juce::Graphics& g, juce::Rectangle<float> frame, int index)
 {
-    drawSegment (g, segmentArea (frame, index), segmentColour (index), 1.0f);
+    // The floor lights nothing: silence must not look like a signal at -60 dB.
+    if (index > 0)
+        drawSegment (g, segmentArea (frame, index), segmentColour (index), 1.0f);
 }
 
 void drawGainReductionFrame (juce::Graphics& g, juce::Rectangle<float> frame)

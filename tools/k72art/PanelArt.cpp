@@ -12,11 +12,16 @@ using namespace PanelLayout;
 
 constexpr float headerBottom = 49.0f;
 
-// Legend sizes in design units. The window opens at half the design size, so
-// nothing goes below about 15 units if it is to stay readable there.
-constexpr float knobNameSize = 22.0f;
-constexpr float subNameSize = 17.0f;
-constexpr float smallSize = 15.5f;
+// Legend sizes in design units. The window opens at half the design size,
+// where a capital of these letters is 0.63 of the size: 26 units print
+// capitals 8 px tall there, the least that reads at a glance. The footer's
+// group legends live in a strip 19 units high and take the largest size that
+// fits their group; the saturation knob's name sits between two scale numbers.
+constexpr float knobNameSize = 26.0f;
+constexpr float subNameSize = 26.0f;
+constexpr float smallSize = 26.0f;
+constexpr float saturationNameSize = 20.0f;
+constexpr float groupSizes[] = { 19.0f, 13.5f };
 constexpr float footerTop = 1053.0f;
 
 // The plates that group the controls, raised a little from the panel.
@@ -113,17 +118,24 @@ void scaleEnds (juce::Graphics& g, juce::Point<float> centre, float radius, cons
     {
         const auto angle = knobAngle ((float) end);
         const auto at = pointOnCircle (centre, radius, angle);
-        drawLegend (g, end == 0 ? minimum : maximum, juce::Rectangle<float> (40.0f, 14.0f).withCentre (at), font, Colours::legendDim);
+        drawLegend (g, end == 0 ? minimum : maximum, juce::Rectangle<float> (64.0f, smallSize * 1.2f).withCentre (at), font, Colours::legendDim);
     }
 }
 
 // A legend over a group of controls, with a rule either side that spans it.
 void groupLegend (juce::Graphics& g, const juce::String& text, float left, float right, float y)
 {
-    const auto font = legendFont (13.5f, 0.04f);
+    auto font = legendFont (groupSizes[0], 0.04f);
+    for (const auto size : groupSizes)
+    {
+        font = legendFont (size, 0.04f);
+        if (font.getStringWidthFloat (text) + 36.0f <= right - left)
+            break;
+    }
+    const auto groupSize = font.getHeight();
     const auto textWidth = font.getStringWidthFloat (text) + 12.0f;
     const auto centre = juce::jmax ((left + right) * 0.5f, left + textWidth * 0.5f);
-    drawLegend (g, text, { centre - textWidth * 0.5f, y - 8.0f, textWidth, 16.0f }, font, Colours::legendDim);
+    drawLegend (g, text, { centre - textWidth * 0.5f, y - groupSize * 0.6f, textWidth, groupSize * 1.2f }, font, Colours::legendDim);
     if (right - left > textWidth + 60.0f)
     {
         g.setColour (Colours::legendDim.withAlpha (0.5f));
@@ -159,14 +171,14 @@ void drawMainKnobLegends (juce::Graphics& g)
         scaleEnds (g, centre, frameRadius + 9.0f, knob.minimum, knob.maximum);
     }
     // Between the two ends of its scale, where the value shows while it turns.
-    drawLegend (g, "SATURATION", Rect (120.0f, 24.0f).withCentre ({ saturationKnob.getCentreX(), saturationKnob.getBottom() - 27.0f }), legendFont (subNameSize, 0.02f), Colours::legend);
+    drawLegend (g, "SATURATION", Rect (200.0f, saturationNameSize * 1.2f).withCentre ({ saturationKnob.getCentreX(), saturationKnob.getBottom() - 27.0f }), legendFont (saturationNameSize, 0.0f), Colours::legend);
 }
 
 void drawArcKnobLegends (juce::Graphics& g)
 {
     legendAt (g, "ATTN", { oomphAttnKnob.getX() + 36.0f, oomphAttnKnob.getY() - 12.0f }, subNameSize);
     legendAt (g, "ATTN", { poomphAttnKnob.getX() + 36.0f, poomphAttnKnob.getY() - 12.0f }, subNameSize);
-    legendAt (g, "FINE", { sweetFineKnob.getRight() - 36.0f, sweetFineKnob.getY() - 12.0f }, subNameSize);
+    legendAt (g, "FINE", { sweetFineKnob.getRight() - 44.0f, sweetFineKnob.getY() - 12.0f }, subNameSize);
 }
 
 void drawSwitchLegends (juce::Graphics& g)
@@ -181,7 +193,9 @@ void drawSwitchLegends (juce::Graphics& g)
     // The routing switch shows its PRE/POST lettering at half its size in a slot.
     drawRecess (g, routingButton.withSizeKeepingCentre (routingButton.getWidth() * 0.62f, routingButton.getHeight() * 0.78f), 3.0f, juce::Colour (0xff0a0a0b));
     legendAt (g, "ROUTE", { routingButton.getX() - 20.0f, routingButton.getCentreY() }, subNameSize);
-    legendAt (g, "DELTA", { deltaButton.getCentreX(), deltaButton.getY() - 12.0f }, smallSize, Colours::legendDim);
+    // Beside its button: above it is the end of the Main Out scale.
+    drawLegend (g, "DELTA", { deltaButton.getRight() + 4.0f, deltaButton.getCentreY() - 13.0f, 90.0f, 26.0f }, legendFont (20.0f), Colours::legendDim,
+                juce::Justification::centredLeft);
 
     const auto footerLegendY = footerTop - 10.0f;
     groupLegend (g, "DUAL MONO", dualMonoButton.getX(), dualMonoButton.getRight(), footerLegendY);
@@ -197,14 +211,14 @@ void drawReadoutWindow (juce::Graphics& g, Rect cell)
 void drawMeterScale (juce::Graphics& g, Rect meter, bool labelsOnRight)
 {
     static const int marks[] = { 0, -6, -12, -18, -24, -30, -36, -48, -60 };
-    const auto font = legendFont (15.0f, 0.0f);
+    const auto font = legendFont (smallSize, 0.0f);
     for (const auto decibels : marks)
     {
         const auto y = meterLevelY (meter, (float) decibels);
         const auto tickX = labelsOnRight ? meter.getRight() + 2.0f : meter.getX() - 7.0f;
         g.setColour (Colours::legendDim);
         g.fillRect (tickX, y - 0.5f, 5.0f, 1.0f);
-        const auto label = Rect (28.0f, 12.0f).withCentre ({ labelsOnRight ? meter.getRight() + 22.0f : meter.getX() - 22.0f, y });
+        const auto label = Rect (44.0f, smallSize * 1.2f).withCentre ({ labelsOnRight ? meter.getRight() + 28.0f : meter.getX() - 28.0f, y });
         drawLegend (g, decibels > 0 ? "+" + juce::String (decibels) : juce::String (decibels), label, font,
                     decibels >= 0 ? Colours::meterRed.withMultipliedBrightness (0.85f) : Colours::legendDim);
     }

@@ -4,8 +4,33 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+namespace juce
+{
+// JUCE's own step of its message loop, declared in its message manager rather
+// than in a public header: waits for the next event and dispatches it.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace
 {
+// Runs the message loop for that long, asleep between events as a host's own
+// loop is. JUCE's runDispatchLoopUntil wakes every millisecond to look for
+// events, which would count as the editor's cost in a measurement of the
+// host's share of the processor.
+void runMessageLoopFor (int milliseconds)
+{
+    struct DeadlineWake : public juce::Timer
+    {
+        void timerCallback() override { }
+    } wake;
+
+    wake.startTimer (juce::jmax (1, milliseconds));
+    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (milliseconds);
+
+    while (juce::Time::getMillisecondCounter() < end)
+        juce::dispatchNextMessageOnSystemQueue (false);
+}
+
 // The top-level window that holds the editor, the way a host frames it. It
 // has no title bar: a machine without a screen has no window manager to draw one.
 class EditorWindow : public juce::DocumentWindow
@@ -152,13 +177,13 @@ Result take (const std::vector<juce::AudioProcessor*>& processors, const juce::F
         // A VST3 view takes a new size only once it is attached to its window.
         if (! requestedSize.isEmpty())
         {
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (attachMilliseconds);
+            runMessageLoopFor (attachMilliseconds);
 
             for (auto& editor : editors)
                 editor->setSize (requestedSize.getWidth(), requestedSize.getHeight());
         }
 
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (settleMilliseconds);
+        runMessageLoopFor (settleMilliseconds);
 
         auto& window = *windows.front();
         auto& editor = *editors.front();
@@ -170,7 +195,7 @@ Result take (const std::vector<juce::AudioProcessor*>& processors, const juce::F
         for (const auto& click : clicks)
         {
             clickOnScreen (editor.localPointToGlobal (click));
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (clickMilliseconds);
+            runMessageLoopFor (clickMilliseconds);
         }
 
         const auto area = window.getLocalArea (&editor, editor.getLocalBounds()) * peer->getPlatformScaleFactor();
@@ -183,7 +208,7 @@ Result take (const std::vector<juce::AudioProcessor*>& processors, const juce::F
 
     editors.clear();
     // Let the plug-in finish tearing its windows down before the module goes.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    runMessageLoopFor (50);
     return result;
 }
 } // namespace EditorScreenshot

@@ -311,3 +311,98 @@ TEST_F (HClipperTest, ProcessDoesNotAllocateOncePrepared)
     clipper.process (loud);
     EXPECT_EQ (counter.getCount(), 0);
 }
+
+namespace
+{
+// A sine at a quarter of the rate, whole periods in every block: once the
+// oversampler has settled, every block gives the same reading.
+juce::AudioBuffer<double> quarterRateSine (double amplitude)
+{
+    juce::AudioBuffer<double> buffer (2, blockSize);
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < blockSize; ++i)
+            buffer.setSample (channel, i, amplitude * std::sin (juce::MathConstants<double>::halfPi * (i + 0.5)));
+
+    return buffer;
+}
+} // namespace
+
+TEST_F (HClipperTest, AReadingEqualToTheHeldOneHoldsItAgain)
+{
+    const auto process = [this] (double amplitude)
+    {
+        auto buffer = quarterRateSine (amplitude);
+        clipper.process (buffer);
+    };
+
+    for (int block = 0; block < 8; ++block)
+        process (2.0);
+
+    // The settled reading lies just below the first blocks' overshoot: once
+    // the hold ends, the reading falls to it and rests there.
+    clipper.timerCallback (HClipper::holdTimerId);
+    process (2.0);
+    clipper.gainReduction.skip (static_cast<int> (rate));
+    const auto settled = clipper.gainReduction.getCurrentValue();
+    ASSERT_GT (settled, 3.0);
+    ASSERT_TRUE (clipper.holdReleased);
+
+    // Held again: a lower reading waits for the next end of the hold.
+    process (2.0);
+    EXPECT_FALSE (clipper.holdReleased) << "the same reading restarts the hold";
+    EXPECT_EQ (clipper.gainReduction.getCurrentValue(), settled);
+}
+
+// The reading falls over one second whatever the rate, also when the clipper
+// was prepared at another rate before.
+struct FallRateCase
+{
+    double earlierRate;
+    double rate;
+};
+
+class HClipperFall : public testing::TestWithParam<FallRateCase>
+{
+};
+
+TEST_P (HClipperFall, TheHeldReadingFallsToZeroInOneSecond)
+{
+    const auto& c = GetParam();
+    HClipper clipper;
+    clipper.prepare ({ c.earlierRate, blockSize, 2 });
+    clipper.prepare ({ c.rate, blockSize, 2 });
+
+    for (int block = 0; block < 8; ++block)
+    {
+        auto buffer = quarterRateSine (2.0);
+        clipper.process (buffer);
+    }
+
+    // Silence flushes the oversampler before the hold ends.
+    juce::AudioBuffer<double> silent (2, blockSize);
+    for (int block = 0; block < 3; ++block)
+    {
+        silent.clear();
+        clipper.process (silent);
+    }
+
+    const auto held = clipper.gainReduction.getCurrentValue();
+    ASSERT_GT (held, 3.0);
+    clipper.timerCallback (HClipper::holdTimerId);
+    silent.clear();
+    clipper.process (silent);
+    ASSERT_EQ (clipper.gainReduction.getTargetValue(), 0.0);
+
+    const auto secondOfSamples = static_cast<int> (c.rate);
+    clipper.gainReduction.skip (secondOfSamples / 2);
+    EXPECT_NEAR (clipper.gainReduction.getCurrentValue(), held / 2.0, held * 0.01) << "half way after half a second";
+    clipper.gainReduction.skip (secondOfSamples - secondOfSamples / 2 - 1);
+    EXPECT_GT (clipper.gainReduction.getCurrentValue(), 0.0);
+    clipper.gainReduction.skip (1);
+    EXPECT_EQ (clipper.gainReduction.getCurrentValue(), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Rates, HClipperFall,
+                          testing::Values (FallRateCase { 44100.0, 44100.0 }, FallRateCase { 44100.0, 48000.0 }, FallRateCase { 44100.0, 96000.0 },
+                                           FallRateCase { 44100.0, 192000.0 }, FallRateCase { 192000.0, 44100.0 }, FallRateCase { 96000.0, 48000.0 }));

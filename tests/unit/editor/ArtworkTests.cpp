@@ -1,3 +1,4 @@
+#include "editor/PanelLayout.h"
 #include "unit/editor/EditorTestSupport.h"
 
 #include <BinaryData.h>
@@ -278,8 +279,10 @@ TEST_P (Artwork, FramesProgressInTheirOrder)
         }
         case Order::peakClimbs:
         {
+            // Frame 0, the floor, is dark; the others climb.
+            EXPECT_EQ (litRows (frameOf (strip, frames, 0)), 0);
             float previous = 1.0e6f;
-            for (int index = 0; index < frames; ++index)
+            for (int index = 1; index < frames; ++index)
             {
                 const auto frame = frameOf (strip, frames, index);
                 EXPECT_EQ (frame.getPixelAt (0, 0).getAlpha(), 0) << "frame " << index;
@@ -341,5 +344,174 @@ TEST (ArtworkSet, GeneratorGivesTheEmbeddedBytesAgain)
         ASSERT_TRUE (scratch.folder.getChildFile (BinaryData::originalFilenames[i]).loadFileAsData (drawn)) << BinaryData::originalFilenames[i];
         EXPECT_TRUE (drawn.matches (embedded, (size_t) size)) << BinaryData::originalFilenames[i];
     }
+}
+} // namespace
+
+namespace
+{
+// WCAG's relative luminance and contrast ratio.
+double luminance (juce::Colour colour)
+{
+    const auto linear = [] (juce::uint8 channel)
+    {
+        const auto c = channel / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow ((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear (colour.getRed()) + 0.7152 * linear (colour.getGreen()) + 0.0722 * linear (colour.getBlue());
+}
+
+double contrast (juce::Colour a, juce::Colour b)
+{
+    const auto first = luminance (a);
+    const auto second = luminance (b);
+    return (std::max (first, second) + 0.05) / (std::min (first, second) + 0.05);
+}
+
+// A value read-out and the part of its picture it is written over, as shares
+// of one frame.
+struct ReadOutGround
+{
+    const char* resource;
+    int frames;
+    juce::Rectangle<float> textShare;
+    juce::Colour text;
+    const char* why;
+};
+
+TEST (ArtworkContrast, EveryValueReadOutStandsOutFromWhatItIsWrittenOn)
+{
+    const juce::Colour knobValue { 0xFFFFFF00 }, levelValue = juce::Colours::yellow.withBrightness (0.96f);
+    // What shows through the pictures' clear pixels: the footer's dark panel.
+    const juce::Colour panel { 0xff141517 };
+    const ReadOutGround grounds[] = {
+        { "ICON_20_LMTR_threshold_png", 101, { 0.0f, 0.2f, 0.6f, 0.6f }, knobValue, "Clip, over its fill" },
+        { "ICON_19_OUT_png", 113, { 0.42f, 0.2f, 0.56f, 0.6f }, knobValue, "Clip Out, over its fill" },
+        { "ICON_KNEE_slider_png", 113, { 0.42f, 0.2f, 0.56f, 0.6f }, knobValue, "Clip Knee, over its fill" },
+        { "ICON_21_LMTR_GR_png", 1, { 0.3f, 0.2f, 0.4f, 0.6f }, juce::Colours::limegreen, "gain reduction" },
+    };
+
+    for (const auto& ground : grounds)
+    {
+        const auto strip = load (ground.resource);
+        ASSERT_TRUE (strip.isValid()) << ground.resource;
+        auto lowest = 21.0;
+
+        for (int index = 0; index < ground.frames; ++index)
+        {
+            const auto frame = frameOf (strip, ground.frames, index);
+            const auto area = (ground.textShare * juce::Point<float> ((float) frame.getWidth(), (float) frame.getHeight())).toNearestInt();
+
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                    lowest = std::min (lowest, contrast (ground.text, panel.overlaidWith (frame.getPixelAt (x, y))));
+        }
+
+        EXPECT_GE (lowest, 4.5) << ground.why;
+    }
+
+    // The level panel's read-outs, each over its window in the background.
+    const auto background = load ("K72_background_png");
+    for (const auto& corner : { PanelLayout::loudnessReadout, PanelLayout::peakInReadout, PanelLayout::peakOutReadout, PanelLayout::rmsInLeftReadout,
+                                PanelLayout::rmsInRightReadout, PanelLayout::rmsInReadout, PanelLayout::rmsOutLeftReadout,
+                                PanelLayout::rmsOutRightReadout, PanelLayout::rmsOutReadout })
+    {
+        const auto cell = PanelLayout::levelReadout (corner).toNearestInt();
+        auto lowest = 21.0;
+
+        for (int y = cell.getY(); y < cell.getBottom(); ++y)
+            for (int x = cell.getX(); x < cell.getRight(); ++x)
+                lowest = std::min (lowest, contrast (levelValue, background.getPixelAt (x, y)));
+
+        EXPECT_GE (lowest, 4.5) << "the read-out at " << corner.toString();
+    }
+}
+} // namespace
+
+namespace
+{
+// How many pixel rows of the area carry lettering: brighter than the panel,
+// and as grey as the printed legends.
+int letteringRows (const juce::Image& picture, juce::Rectangle<int> area)
+{
+    auto first = -1, last = -1;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (const auto pixel = picture.getPixelAt (x, y); pixel.getBrightness() > 0.4f && pixel.getSaturation() < 0.3f)
+            {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+
+    return first < 0 ? 0 : last - first + 1;
+}
+
+struct Legend
+{
+    const char* text;
+    juce::Rectangle<int> designArea;
+    int leastPixels;
+};
+
+TEST (ArtworkLegibility, PrintedLegendsAreAtLeastEightPixelsTallAtTheOpeningSize)
+{
+    // The background as the window draws it at its opening size.
+    juce::Image page (juce::Image::ARGB, 514, 552, true);
+    {
+        juce::Graphics g (page);
+        g.drawImage (load ("K72_background_png"), page.getBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+    }
+
+    // Capitals and figures; the footer's group legends share a strip 19
+    // design units high with their rules.
+    const Legend legends[] = {
+        { "OOMPH", { 100, 98, 115, 32 }, 8 },
+        { "ATTN", { 15, 65, 80, 32 }, 8 },
+        { "ON", { 210, 312, 55, 36 }, 8 },
+        { "10, the Oomph scale", { 100, 243, 40, 32 }, 8 },
+        { "ROUTE", { 775, 700, 88, 30 }, 8 },
+        { "LUFS", { 488, 194, 74, 30 }, 8 },
+        { "-12, the meter scale", { 358, 324, 48, 30 }, 8 },
+        { "SAT @", { 283, 772, 80, 32 }, 8 },
+        { "CLIPPER", { 530, 1034, 90, 19 }, 5 },
+        { "OVERSAMPLING", { 80, 1034, 110, 19 }, 4 },
+    };
+
+    for (const auto& legend : legends)
+    {
+        const auto area = juce::Rectangle<int> (legend.designArea.getX() / 2, legend.designArea.getY() / 2, legend.designArea.getWidth() / 2,
+                                                legend.designArea.getHeight() / 2);
+        EXPECT_GE (letteringRows (page, area), legend.leastPixels) << legend.text;
+    }
+}
+
+// Pixels where the icon is drawn, not see-through.
+std::vector<bool> glyphMask (const juce::Image& frame)
+{
+    std::vector<bool> mask;
+
+    for (int y = 0; y < frame.getHeight(); ++y)
+        for (int x = 0; x < frame.getWidth(); ++x)
+            mask.push_back (frame.getPixelAt (x, y).getAlpha() > 128);
+
+    return mask;
+}
+
+TEST (ArtworkLegibility, SaveAsLooksLikeAnotherActionThanSave)
+{
+    const auto save = glyphMask (frameOf (load ("ICON_06_save_png"), 2, 0));
+    const auto saveAs = glyphMask (frameOf (load ("ICON_10_save_as_png"), 2, 0));
+    ASSERT_EQ (save.size(), saveAs.size());
+    auto both = 0, either = 0;
+
+    for (size_t i = 0; i < save.size(); ++i)
+    {
+        both += save[i] && saveAs[i] ? 1 : 0;
+        either += save[i] || saveAs[i] ? 1 : 0;
+    }
+
+    // Two floppy disks that differ by two lines share nearly all their pixels.
+    EXPECT_LT (static_cast<double> (both) / either, 0.5);
 }
 } // namespace

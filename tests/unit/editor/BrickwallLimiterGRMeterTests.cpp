@@ -51,9 +51,10 @@ TEST_P (GainReductionReadOut, ShowsTheLatestValueWithOneDecimal)
 
 INSTANTIATE_TEST_SUITE_P (Values, GainReductionReadOut,
                           testing::Values (GainReductionCase { { 0.0f }, "0.0", 0, "no reduction from the start: never repainted" },
-                                           GainReductionCase { { 6.27f }, "6.3", 3, "a held reduction repaints on every tick" },
-                                           GainReductionCase { { 20.0f }, "20.0", 3, "the 12 dB limit is the frame's, not the number's" },
-                                           GainReductionCase { { 3.0f, 0.0f }, "0.0", 2, "a fall to 0 repaints once more, then stops" }));
+                                           GainReductionCase { { 6.27f }, "6.3", 1, "a held reduction repaints once, when it arrives" },
+                                           GainReductionCase { { 20.0f }, "20.0", 1, "the 12 dB limit is the frame's, not the number's" },
+                                           GainReductionCase { { 3.0f, 0.0f }, "0.0", 2, "a fall to 0 repaints once more, then stops" },
+                                           GainReductionCase { { 3.0f, 3.04f, 2.96f }, "3.0", 1, "readings that print the same number draw nothing new" }));
 
 TEST (GainReductionMeter, TicksOfOtherTimersDoNothing)
 {

@@ -144,36 +144,49 @@ inline void closeDialogs (const juce::String& title)
     for (auto* dialog : findDialogs (title))
         dialog->exitModalState (0);
 
-    pumpMessages (10);
+    pumpUntil ([&title] { return findDialogs (title).isEmpty(); });
 }
 
-// JUCE hands every repaint request of a visible component to the component's
-// cached image first; this one only counts them and lets none through.
+// JUCE hands every repaint request of a visible component, and of its children
+// without a cached image of their own, to the component's cached image first;
+// this one only counts and collects them and lets none through.
 struct RepaintCount : public juce::CachedComponentImage
 {
+    explicit RepaintCount (juce::Component& ownerToWatch) : owner (ownerToWatch) {}
+
     void paint (juce::Graphics&) override {}
-    bool invalidateAll() override { return count(); }
-    bool invalidate (const juce::Rectangle<int>&) override { return count(); }
+    bool invalidateAll() override { return count (owner.getLocalBounds()); }
+    bool invalidate (const juce::Rectangle<int>& area) override { return count (area); }
     void releaseResources() override {}
 
-    bool count()
+    bool count (juce::Rectangle<int> area)
     {
         ++requests;
+        areas.add (area);
         return false;
     }
 
+    void clear()
+    {
+        requests = 0;
+        areas.clear();
+    }
+
+    juce::Component& owner;
     int requests { 0 };
+    // In the owner's coordinates.
+    juce::RectangleList<int> areas;
 };
 
 // The component owns the counter, which stays installed until the component
 // goes; read and reset its requests through the returned reference.
 inline RepaintCount& countRepaints (juce::Component& component)
 {
-    auto* counter = new RepaintCount();
+    auto* counter = new RepaintCount (component);
     component.setVisible (true);
     component.setCachedComponentImage (counter);
     // Installing it asks for a repaint of its own.
-    counter->requests = 0;
+    counter->clear();
     return *counter;
 }
 

@@ -84,42 +84,52 @@ INSTANTIATE_TEST_SUITE_P (Levels, GridMeterGUIGlow,
                                            GlowCase { 0.95f, 1.0f, 0.05f / 0.100000024f },
                                            GlowCase { 1.0f, 1.0f, 1.0f }));
 
-TEST_F (GridMeterGUITest, LoudnessReadOutIsTheMeanOfTwentyRepaints)
+TEST_F (GridMeterGUITest, LoudnessReadOutIsTheMeanOfTwentyTicksOfMeasuredReadings)
 {
     GridMeterGUI panel { rig.processor, forwardToProcessor() };
     panel.setSize (450, 570);
+    const auto tick = [&panel] (int ticks)
+    {
+        for (int i = 0; i < ticks; ++i)
+            panel.timerCallback (GridMeterGUI::readOutTimer);
+    };
+
+    EXPECT_EQ (panel.getLoudnessText(), "-inf") << "nothing measured yet as the editor opens";
 
     auto& loudness = *rig.processor.loudnessMeter;
     loudness.prepare ({ 44100.0, 44100, 2 });
+    tick (GridMeterGUI::loudnessTicks);
+    EXPECT_EQ (panel.getLoudnessText(), "-inf") << "the meter's floor is no reading";
+
     loudness.process (sine (44100, 1000.0, 44100.0, 0.5, 0.5), 2, 2);
     const auto firstReading = rig.processor.getLoudness();
     ASSERT_GT (firstReading, -30.0f);
 
-    for (int i = 0; i < 19; ++i)
-        paintPanel (panel);
+    tick (19);
+    EXPECT_EQ (panel.getLoudnessText(), "-inf");
+    tick (1);
+    ASSERT_TRUE (panel.getLoudnessAverage().has_value());
+    EXPECT_NEAR (*panel.getLoudnessAverage(), firstReading, 1.0e-4f);
 
-    EXPECT_FLOAT_EQ (panel.getLoudnessAverage(), -100.0f);
-
-    paintPanel (panel);
-    EXPECT_NEAR (panel.getLoudnessAverage(), firstReading, 1.0e-4f);
-
-    // Ten repaints at each of two readings average to their mean, shown at the twentieth.
+    // Ten ticks at each of two readings average to their mean, shown at the twentieth.
     loudness.process (sine (44100, 1000.0, 44100.0, 0.05, 0.05), 2, 2);
     const auto secondReading = rig.processor.getLoudness();
-
-    for (int i = 0; i < 10; ++i)
-        paintPanel (panel);
-
-    loudness.process (silence (4410), 2, 2);
+    tick (10);
+    loudness.process (sine (4410, 1000.0, 44100.0, 0.02, 0.02), 2, 2);
     const auto thirdReading = rig.processor.getLoudness();
+    tick (9);
+    EXPECT_NEAR (*panel.getLoudnessAverage(), firstReading, 1.0e-4f);
+    tick (1);
+    EXPECT_NEAR (*panel.getLoudnessAverage(), (secondReading + thirdReading) / 2.0f, 1.0e-3f);
 
-    for (int i = 0; i < 9; ++i)
-        paintPanel (panel);
-
-    EXPECT_NEAR (panel.getLoudnessAverage(), firstReading, 1.0e-4f);
-
-    paintPanel (panel);
-    EXPECT_NEAR (panel.getLoudnessAverage(), (secondReading + thirdReading) / 2.0f, 1.0e-3f);
+    // A stopping signal: the floor readings once the window has emptied count
+    // for nothing, the real ones before them are the mean.
+    tick (5);
+    loudness.reset();
+    tick (15);
+    EXPECT_NEAR (*panel.getLoudnessAverage(), thirdReading, 1.0e-3f);
+    tick (GridMeterGUI::loudnessTicks);
+    EXPECT_EQ (panel.getLoudnessText(), "-inf") << "silence";
 }
 
 TEST_F (GridMeterGUITest, StripMetersShowTheMeanOfBothChannels)
@@ -131,9 +141,7 @@ TEST_F (GridMeterGUITest, StripMetersShowTheMeanOfBothChannels)
     auto block = sine (512, 1000.0, 44100.0, 1.0, 0.5);
     rig.processBlock (block);
 
-    juce::Image canvas { juce::Image::ARGB, 46, 370, true };
-    juce::Graphics g { canvas };
-    panel.getInputMeter().paint (g);
+    panel.getInputMeter().timerCallback (Gui::GridMeter::fallTimer);
 
     EXPECT_NEAR (panel.getInputMeter().getDisplayedLevel(), -6.02f, 0.05f);
 }
@@ -152,9 +160,7 @@ TEST_F (GridMeterGUITest, WithAMonoBusTheStripMetersShowTheLeftRecordsAlone)
     block.copyFrom (0, 0, sine (512, 1000.0, 44100.0, 1.0, 1.0), 0, 0, 512);
     rig.processBlock (block);
 
-    juce::Image canvas { juce::Image::ARGB, 46, 370, true };
-    juce::Graphics g { canvas };
-    panel.getInputMeter().paint (g);
+    panel.getInputMeter().timerCallback (Gui::GridMeter::fallTimer);
 
     // Averaged with a right channel at the floor it would read about -31.5 dB.
     EXPECT_NEAR (panel.getInputMeter().getDisplayedLevel(), -3.01f, 0.05f);
@@ -184,7 +190,7 @@ struct ScriptedLevels
     }
 };
 
-TEST_F (GridMeterGUITest, RepaintsOnlyWhenAReadOutChangesOrTheInputIsAboveTheFloor)
+TEST_F (GridMeterGUITest, RepaintsOnlyTheReadOutsWhoseTextChanged)
 {
     ScriptedLevels levels;
     GridMeterGUI panel { rig.processor, levels.getter() };
@@ -192,27 +198,27 @@ TEST_F (GridMeterGUITest, RepaintsOnlyWhenAReadOutChangesOrTheInputIsAboveTheFlo
     auto& repaints = countRepaints (panel);
 
     panel.timerCallback (GridMeterGUI::readOutTimer);
-    EXPECT_EQ (repaints.requests, 1) << "every read-out moves from -100 to the floor";
     EXPECT_EQ (levels.queries, 8);
+    EXPECT_EQ (repaints.requests, 8) << "every level read-out moves from -100.0 to the floor";
 
+    repaints.clear();
     panel.timerCallback (GridMeterGUI::readOutTimer);
-    EXPECT_EQ (repaints.requests, 1) << "nothing changed";
+    EXPECT_EQ (repaints.requests, 0) << "nothing changed";
 
+    // The louder of both output peaks: only its cell at (422, 9) of the read-out grid.
     levels.outputPeakRight = -20.0f;
     panel.timerCallback (GridMeterGUI::readOutTimer);
     panel.timerCallback (GridMeterGUI::readOutTimer);
-    EXPECT_EQ (repaints.requests, 2) << "one read-out changed once";
+    EXPECT_EQ (repaints.requests, 1) << "one read-out changed once";
+    EXPECT_TRUE (repaints.areas.containsRectangle ({ 369, 9, 61, 20 }));
+    EXPECT_LT (repaints.areas.getBounds().getWidth(), 70);
 
+    repaints.clear();
     levels.inputRmsLeft = -20.0f;
     panel.timerCallback (GridMeterGUI::readOutTimer);
     panel.timerCallback (GridMeterGUI::readOutTimer);
     panel.timerCallback (GridMeterGUI::readOutTimer);
-    EXPECT_EQ (repaints.requests, 5) << "the input above the floor repaints on every tick";
-
-    levels.queries = 0;
-    panel.timerCallback (GridMeterGUI::glowTimer);
-    EXPECT_EQ (repaints.requests, 5);
-    EXPECT_EQ (levels.queries, 0) << "the glow timer reads no levels";
+    EXPECT_EQ (repaints.requests, 2) << "a held input level: its cell and the louder-channel cell, once";
 }
 
 // Counts the pixels of the read-out colour inside a rectangle.
@@ -260,8 +266,7 @@ TEST_F (GridMeterGUITest, DrawsTheReadOutsAndATransformerThatGlowsWithTheOutput)
     rig.set (mainOutId, 12.0f);
     rig.processSilence();
     rig.processBlock (block);
-    paint (panel);
-    panel.timerCallback (GridMeterGUI::glowTimer);
+    panel.timerCallback (GridMeterGUI::readOutTimer);
     const auto loud = paint (panel);
     savePicture (loud, "level-panel-loud");
 

@@ -57,6 +57,33 @@ INSTANTIATE_TEST_SUITE_P (Levels, GridMeterFrames,
                                            MeterFrameCase { 12.0f, 12.0f, 79, 39, "louder than +3 dB is held at the top" },
                                            MeterFrameCase { -30.0f, -6.0f, 38, 33, "the peak follows its own source" }));
 
+// Pixels that show a lit LED: bright and not see-through.
+int countLitPixels (const juce::Image& frame)
+{
+    auto lit = 0;
+
+    for (int y = 0; y < frame.getHeight(); ++y)
+        for (int x = 0; x < frame.getWidth(); ++x)
+            if (const auto pixel = frame.getPixelAt (x, y); pixel.getAlpha() > 64 && pixel.getBrightness() > 0.4f)
+                ++lit;
+
+    return lit;
+}
+
+struct QuietFrameCase
+{
+    const char* strip;
+    juce::Image frame;
+    bool lit;
+};
+
+TEST (GridMeterStrips, TheFloorFrameOfEveryStripIsDark)
+{
+    for (const auto& c : { QuietFrameCase { "level, frame 0", levelFrame (0), false }, QuietFrameCase { "peak, frame 0", peakFrame (0), false },
+                           QuietFrameCase { "level, frame 1", levelFrame (1), true }, QuietFrameCase { "peak, frame 1", peakFrame (1), true } })
+        EXPECT_EQ (countLitPixels (c.frame) > 0, c.lit) << c.strip;
+}
+
 TEST (GridMeterFrameIndex, RoundsHalvesAwayFromZero)
 {
     // (d + 60) / 63 * 79 is 39.5 exactly at d = -28.5.
@@ -68,37 +95,35 @@ TEST (GridMeterFrameIndex, RoundsHalvesAwayFromZero)
 class GridMeterFall : public testing::Test
 {
 protected:
-    float level { 0.0f };
+    float level { -100.0f };
     Gui::GridMeter meter { [this]
                            { return level; },
                            []
                            { return -100.0f; } };
-    juce::Image canvas { juce::Image::ARGB, 46, 370, true };
 
-    void paintOnce()
-    {
-        juce::Graphics g { canvas };
-        meter.paint (g);
-    }
+    void tick() { meter.timerCallback (Gui::GridMeter::fallTimer); }
 };
 
-TEST_F (GridMeterFall, FallsOneStepPerRepaintAndTwoPerTickOverTheRamp)
+TEST_F (GridMeterFall, FallsThreeStepsPerTickOverTheRampAndNonePerRepaint)
 {
     constexpr float step = 60.0f / 220.0f;
 
-    paintOnce();
+    level = 0.0f;
+    tick();
     ASSERT_FLOAT_EQ (meter.getDisplayedLevel(), 0.0f);
 
     level = -100.0f;
-    paintOnce();
-    EXPECT_NEAR (meter.getDisplayedLevel(), -step, 1.0e-4f);
-
-    meter.timerCallback (Gui::GridMeter::fallTimer);
+    tick();
     EXPECT_NEAR (meter.getDisplayedLevel(), -3.0f * step, 1.0e-4f);
 
+    juce::Image canvas { juce::Image::ARGB, 46, 370, true };
+    juce::Graphics g { canvas };
+    meter.paint (g);
+    EXPECT_NEAR (meter.getDisplayedLevel(), -3.0f * step, 1.0e-4f) << "painting draws, it does not move the meter";
+
     // The rest of the 220 steps.
-    for (int i = 3; i < 220; ++i)
-        paintOnce();
+    for (int i = 1; i < 74; ++i)
+        tick();
 
     EXPECT_FLOAT_EQ (meter.getDisplayedLevel(), -60.0f);
 }
@@ -106,36 +131,54 @@ TEST_F (GridMeterFall, FallsOneStepPerRepaintAndTwoPerTickOverTheRamp)
 TEST_F (GridMeterFall, ALouderLevelJumpsUpAtOnce)
 {
     level = -100.0f;
-    paintOnce();
+    tick();
     level = -12.0f;
-    paintOnce();
+    tick();
     EXPECT_FLOAT_EQ (meter.getDisplayedLevel(), -12.0f);
 
-    // A fall that passes a lower level stops there at the next repaint.
+    // A fall towards a lower level stops there.
     level = -12.5f;
-
-    for (int i = 0; i < 10; ++i)
-        paintOnce();
-
+    tick();
     EXPECT_FLOAT_EQ (meter.getDisplayedLevel(), -12.5f);
 }
 
-TEST_F (GridMeterFall, RepaintsItselfOnlyWhileAboveTheFloor)
+TEST_F (GridMeterFall, ALevelThatWaversByLessThanAStepHoldsItsFrame)
 {
     auto& repaints = countRepaints (meter);
-    paintOnce();
+    level = -9.03f;
+    tick();
+    repaints.clear();
+
+    for (int i = 0; i < 20; ++i)
+    {
+        level = i % 2 == 0 ? -9.06f : -9.03f;
+        tick();
+    }
+
+    EXPECT_EQ (repaints.requests, 0);
+    EXPECT_GE (meter.getDisplayedLevel(), -9.06f);
+}
+
+TEST_F (GridMeterFall, RepaintsItselfOnlyWhenAFrameChanges)
+{
+    auto& repaints = countRepaints (meter);
+    level = 0.0f;
+    tick();
+    EXPECT_EQ (repaints.requests, 1) << "the first reading lifts the column from the floor";
+
+    tick();
+    EXPECT_EQ (repaints.requests, 1) << "a held level draws the same frame";
+
     level = -100.0f;
-    paintOnce();
+    tick();
+    EXPECT_EQ (repaints.requests, 2);
 
-    meter.timerCallback (Gui::GridMeter::fallTimer);
-    EXPECT_EQ (repaints.requests, 1);
+    // 220 steps of fall at three per tick.
+    for (int i = 0; i < 80; ++i)
+        tick();
 
-    // 220 steps of fall at two per tick.
-    for (int i = 0; i < 120; ++i)
-        meter.timerCallback (Gui::GridMeter::fallTimer);
-
-    repaints.requests = 0;
-    meter.timerCallback (Gui::GridMeter::fallTimer);
+    repaints.clear();
+    tick();
     meter.timerCallback (3);
     EXPECT_EQ (repaints.requests, 0);
 }

@@ -188,7 +188,7 @@ TEST_F (EditorWindow, MissingGuideWarningSaysTheFileDoesNotExist)
     EXPECT_EQ (label->getBounds().getHeight(), 200);
 }
 
-TEST_F (EditorWindow, SetDefaultSizeAddsTheBaseSizeFirstThenStoresTheWindowsSize)
+TEST_F (EditorWindow, SetDefaultSizeStoresTheGivenSizeTheFirstTimeAndEveryTimeAfter)
 {
     auto preset = readDefaultPreset();
     ASSERT_NE (preset, nullptr);
@@ -197,13 +197,13 @@ TEST_F (EditorWindow, SetDefaultSizeAddsTheBaseSizeFirstThenStoresTheWindowsSize
     const auto editor = openEditor();
     ASSERT_TRUE (editor->storeSizeInDefaultPreset (700.0f, 752.0f));
     preset = readDefaultPreset();
-    EXPECT_EQ (entriesOf (*preset, widthKey), juce::StringArray ("514.0"));
-    EXPECT_EQ (entriesOf (*preset, heightKey), juce::StringArray ("552.0"));
-
-    ASSERT_TRUE (editor->storeSizeInDefaultPreset (700.0f, 752.0f));
-    preset = readDefaultPreset();
     EXPECT_EQ (entriesOf (*preset, widthKey), juce::StringArray ("700.0"));
     EXPECT_EQ (entriesOf (*preset, heightKey), juce::StringArray ("752.0"));
+
+    ASSERT_TRUE (editor->storeSizeInDefaultPreset (600.0f, 645.0f));
+    preset = readDefaultPreset();
+    EXPECT_EQ (entriesOf (*preset, widthKey), juce::StringArray ("600.0"));
+    EXPECT_EQ (entriesOf (*preset, heightKey), juce::StringArray ("645.0"));
 }
 
 TEST_F (EditorWindow, SetDefaultSizeLeavesAnEmptyExtraWhereThePresetHadNone)
@@ -219,8 +219,8 @@ TEST_F (EditorWindow, SetDefaultSizeLeavesAnEmptyExtraWhereThePresetHadNone)
     ASSERT_EQ (preset->getNumChildElements(), 4);
     EXPECT_TRUE (preset->getChildElement (1)->hasTagName (extraChildType));
     EXPECT_EQ (preset->getChildElement (1)->getNumAttributes(), 0);
-    EXPECT_EQ (entriesOf (*preset, widthKey), juce::StringArray ("514.0"));
-    EXPECT_EQ (entriesOf (*preset, heightKey), juce::StringArray ("552.0"));
+    EXPECT_EQ (entriesOf (*preset, widthKey), juce::StringArray ("600.0"));
+    EXPECT_EQ (entriesOf (*preset, heightKey), juce::StringArray ("640.0"));
 }
 
 TEST_F (EditorWindow, SetDefaultSizeRewritesAForeignRootUnchanged)
@@ -252,14 +252,44 @@ TEST_F (EditorWindow, SetDefaultSizeWithoutAReadableDefaultPresetWritesNothing)
 TEST_F (EditorWindow, SetDefaultSizeFromTheMenuStoresTheSizeEverywhereAndAsksTheHostToSave)
 {
     const auto editor = openEditor();
-    ASSERT_TRUE (editor->storeSizeInDefaultPreset (514.0f, 552.0f)); // adds the entries
-
     editor->handleMenuResult (PluginEditor::setDefaultSizeItem);
 
     EXPECT_EQ (entriesOf (*readDefaultPreset(), widthKey), juce::StringArray ("514.0"));
     EXPECT_EQ (static_cast<int> (processor->getExtraProperty (widthKey, extraChildType)), 514);
     EXPECT_EQ (static_cast<int> (processor->getExtraProperty (heightKey, extraChildType)), 552);
     EXPECT_TRUE (processor->hostSaveRequestFlag.load());
+}
+
+TEST_F (EditorWindow, SaveAsClearsTheModifiedMarkerAndTheHostSaveRequestLeavesItOff)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "the editor opens in a window on the display";
+
+    const auto editor = openEditor();
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    const auto marker = [this]
+    { return static_cast<int> (processor->getExtraProperty (redDotStateKey, extraChildType)); };
+
+    // A second after opening, the page starts the processor's marker timer.
+    ASSERT_TRUE (pumpUntil ([this]
+                            { return processor->isTimerRunning (PluginProcessor::modifiedMarkerTimer); }));
+    ProcessorTestSupport::setParameter (*processor, gainInId, 3.0f);
+    ASSERT_TRUE (pumpUntil ([&marker]
+                            { return marker() == 1; }))
+        << "a change of the user's";
+
+    const auto infoDumpBefore = ProcessorTestSupport::rawValue (*processor, infoDumpId);
+    editor->getMainPage().getControls().presetBar.saveStateAs (processor->presetsFolder.getChildFile ("Mine" + presetExtension));
+    EXPECT_EQ (marker(), 0);
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return ProcessorTestSupport::rawValue (*processor, infoDumpId) != infoDumpBefore; }))
+        << "the host hears of the saved state";
+
+    // Three periods of the processor's marker timer.
+    pumpFor (3 * PluginGUI::modifiedMarkerMilliseconds);
+    EXPECT_EQ (marker(), 0);
+    editor->removeFromDesktop();
 }
 
 TEST_F (EditorWindow, AboutOverlayShowsAndHidesThroughTheTimer)

@@ -272,7 +272,7 @@ TEST_F (MainPage, SizeButtonStoresTheWindowSizeAndTheHostHearsOfItAtTheNextTick)
     EXPECT_EQ (processor->getExtraProperty (widthKey, extraChildType), juce::var (700));
     EXPECT_EQ (processor->getExtraProperty (heightKey, extraChildType), juce::var (752));
     EXPECT_TRUE (processor->hostSaveRequestFlag.load());
-    EXPECT_TRUE (processor->parametersChangedFlag.load());
+    EXPECT_FALSE (processor->parametersChangedFlag.load()) << "the window's size is no change of the preset";
 
     page->timerCallback (PluginGUI::pageTimer);
     EXPECT_FALSE (processor->hostSaveRequestFlag.load());
@@ -307,11 +307,11 @@ TEST_F (MainPage, StageKnobsFindTheirLookAndFeelIgnoringCase)
     EXPECT_EQ (page->getKnobLAFForParameter (mixId), nullptr);
 }
 
-TEST_F (MainPage, LevelPanelAreaIsWhatTheTimerRepaints)
+TEST_F (MainPage, ItsOwnTickAsksForNoRepaint)
 {
-    EXPECT_EQ (page->getLevelPanelRepaintArea(), juce::Rectangle<int> (148, 82, 225, 285));
-    page->setSize (1028, 1104);
-    EXPECT_EQ (page->getLevelPanelRepaintArea(), juce::Rectangle<int> (296, 165, 450, 570));
+    auto& repaints = countRepaints (*page);
+    page->timerCallback (PluginGUI::pageTimer);
+    EXPECT_EQ (repaints.requests, 0) << "the level panel repaints what changed in it itself";
 }
 
 } // namespace

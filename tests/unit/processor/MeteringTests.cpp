@@ -171,6 +171,48 @@ TEST_F (Metering, RecordsFallWhenTheHostStopsProcessing)
             EXPECT_EQ (level (point, Globals::peak, channel), floorDb) << point << " " << channel;
 }
 
+// With the transport stopped, each channel's held records follow their own
+// hold timer.
+struct StoppedHoldCase
+{
+    int endedHoldTimer;
+    int fallingChannel;
+    const char* why;
+};
+
+class MeteringStoppedHolds : public Metering,
+                             public ::testing::WithParamInterface<StoppedHoldCase>
+{
+};
+
+TEST_P (MeteringStoppedHolds, OneChannelsRecordsFallWhileTheOthersStillHold)
+{
+    const auto& c = GetParam();
+    const auto holdingChannel = 1 - c.fallingChannel;
+    play (burst);
+    const auto held = level (Globals::output, Globals::peak, holdingChannel);
+    ASSERT_GT (held, -10.0f);
+
+    processor.timerCallback (c.endedHoldTimer);
+
+    // The peak records' two seconds of timer time.
+    for (int i = 0; i < 40; ++i)
+        processor.timerCallback (PluginProcessor::meterTimer);
+
+    for (const auto point : { Globals::input, Globals::output })
+        for (const auto type : { Globals::peak, Globals::rms })
+        {
+            EXPECT_EQ (level (point, type, c.fallingChannel), floorDb) << c.why;
+            EXPECT_GT (level (point, type, holdingChannel), -20.0f) << c.why;
+        }
+
+    EXPECT_EQ (level (Globals::output, Globals::peak, holdingChannel), held) << c.why;
+}
+
+INSTANTIATE_TEST_SUITE_P (Channels, MeteringStoppedHolds,
+                          ::testing::Values (StoppedHoldCase { leftHoldTimer, 0, "the left hold ends, the right still holds" },
+                                             StoppedHoldCase { rightHoldTimer, 1, "the right hold ends, the left still holds" }));
+
 // While the host keeps calling, the timer leaves the records to the audio thread.
 TEST_F (Metering, TimerLeavesTheRecordsAloneWhileBlocksRun)
 {

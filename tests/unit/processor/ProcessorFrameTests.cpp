@@ -124,7 +124,7 @@ TEST (ProcessorFrame, EveryParameterChangeLandsInItsOwnMirror)
     }
 }
 
-TEST (ProcessorFrame, InfoDumpAndGainReductionOnlyRaiseTheChangedFlag)
+TEST (ProcessorFrame, InfoDumpAndGainReductionChangeNoMirrorAndMarkNothingChanged)
 {
     const auto processor = makeProcessor (juce::AudioProcessor::wrapperType_AAX);
 
@@ -136,7 +136,7 @@ TEST (ProcessorFrame, InfoDumpAndGainReductionOnlyRaiseTheChangedFlag)
 
         setParameter (*processor, id, value);
 
-        EXPECT_TRUE (processor->parametersChangedFlag.load());
+        EXPECT_FALSE (processor->parametersChangedFlag.load());
         EXPECT_EQ (readAllMirrors (processor->mirrors), before);
     }
 
