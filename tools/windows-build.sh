@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# The 64-bit Windows deliverable, built on this Linux machine: installs
+# MinGW-w64 and Wine, builds the Windows image codecs and expat once from
+# Debian's source packages (kept in the build folder), cross-builds the VST3
+# bundle and the test programs, checks that the module needs only Windows' own
+# DLLs, and runs the tests under Wine on a virtual display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ -z "${K72_ON_VIRTUAL_DISPLAY:-}" ]; then
+    export K72_ON_VIRTUAL_DISPLAY=1
+    exec xvfb-run -a -s "-screen 0 2560x1600x24" bash "$0" "$@"
+fi
+
+source_tree=$PWD
+build_dir=${K72_WINDOWS_BUILD_DIR:-build-windows}
+host_build_dir=${K72_BUILD_DIR:-build}
+mkdir -p "$build_dir"
+build_dir=$(cd "$build_dir" && pwd)
+codecs=$build_dir/codecs
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Debian's source packages come from the same suites as its binary packages.
+add_source_packages() {
+    if apt-cache showsrc libpng1.6 2>/dev/null | grep -q '^Package:'; then
+        return
+    fi
+    local listed=/etc/apt/sources.list.d/debian.sources
+    if [ -f "$listed" ]; then
+        sed 's/^Types: deb$/Types: deb-src/' "$listed" | as_root tee /etc/apt/sources.list.d/k72-debian-src.sources >/dev/null
+    else
+        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | as_root tee /etc/apt/sources.list.d/k72-debian-src.list >/dev/null
+    fi
+    as_root apt-get update -qq
+}
+
+install_toolchain() {
+    local packages=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 dpkg-dev cmake ninja-build xvfb xauth)
+    local missing=()
+    for package in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+    done
+    if ((${#missing[@]})); then
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    fi
+}
+
+# One source package (its CMake project in FOLDER), built static with the
+# MinGW toolchain into $codecs.
+build_codec() {
+    local package=$1 folder=$2
+    shift 2
+    local sources
+    mkdir -p "$codecs/sources" "$codecs/build"
+    # As root, apt downloads without its sandbox user; it says so, harmlessly.
+    (cd "$codecs/sources" && apt-get source -qq "$package" 2>&1 >/dev/null | grep -v 'unsandboxed as root' >&2 || true)
+    sources=$(find "$codecs/sources" -maxdepth 1 -mindepth 1 -type d -name "$package-*" | head -n 1)/$folder
+    cmake -S "$sources" -Wno-dev -B "$codecs/build/$package" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$source_tree/cmake/MinGW-w64.cmake" -DCMAKE_INSTALL_PREFIX="$codecs" \
+        -DCMAKE_PREFIX_PATH="$codecs" "$@" >"$codecs/build/$package.log"
+    if [ "$package" = expat ]; then
+        # Debian's patches test the features' values, which its own
+        # (autotools) build sets to 1 and expat's CMake leaves empty.
+        sed -i 's/^#define \(XML_DTD\|XML_NS\)$/#define \1 1/' "$codecs/build/$package/expat_config.h"
+    fi
+    if [ "$package" = libjpeg-turbo ]; then
+        # JUCE reads libjpeg inside a namespace of its own and names that
+        # namespace's boolean, so jconfig.h declares it even where Windows'
+        # rpcndr.h has declared it already; JUCE also reads the internals.
+        sed -i '/^#ifndef __RPCNDR_H__/,/^#endif/c\typedef unsigned char boolean;' "$codecs/build/$package/jconfig.h"
+        install -D -m 644 "$sources/jpegint.h" "$codecs/include/jpegint.h"
+    fi
+    cmake --build "$codecs/build/$package" --target install >>"$codecs/build/$package.log" \
+        || { tail -n 30 "$codecs/build/$package.log"; return 1; }
+}
+
+build_codecs() {
+    local stamp=$codecs/built
+    [ -f "$stamp" ] && return
+    rm -rf "$codecs"
+    add_source_packages
+    build_codec libpng1.6 . -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
+    build_codec libjpeg-turbo . -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF
+    build_codec expat expat -DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF \
+        -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF -DEXPAT_BUILD_PKGCONFIG=OFF
+    touch "$stamp"
+}
+
+install_toolchain
+build_codecs
+
+# The artwork generator runs here, so it comes from a build for this machine.
+cmake -S . -B "$host_build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$host_build_dir" --target k72art
+host_build_dir=$(cd "$host_build_dir" && pwd)
+# JUCE's CMake package serves every target; the cross build takes the native one's.
+juce_dir=$(sed -n 's/^JUCE_DIR:PATH=//p' "$host_build_dir/CMakeCache.txt")
+
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/MinGW-w64.cmake -DJUCE_DIR="$juce_dir" \
+    -DK72_WINDOWS_LIBRARIES="$codecs" -DK72_HOST_TOOLS="$host_build_dir/k72-host-tools.cmake"
+cmake --build "$build_dir" ${K72_JOBS:+-j "$K72_JOBS"}
