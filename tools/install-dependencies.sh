@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build ccache pkg-config g++ clang libclang-rt-14-dev
+    cmake ninja-build ccache pkg-config patch g++ clang libclang-rt-14-dev
     juce-modules-source juce-tools
     libgtest-dev libgmock-dev libbenchmark-dev
     libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev
