@@ -206,18 +206,20 @@ void SineRun::apply (float* values, int count) noexcept
         applyFourAtATime (values, count);
         return;
     }
-
-    if (path == Path::oneAtATime)
-    {
-        for (int i = 0; i < count; ++i)
-            values[i] = sineOf (values[i]);
-
-        return;
-    }
 #endif
 
     for (int i = 0; i < count; ++i)
-        values[i] = std::sin (values[i]);
+        values[i] = sine (values[i]);
+}
+
+float SineRun::sine (float value) noexcept
+{
+#if K72_SINE_RUN_FMA
+    if (path != Path::library)
+        return sineOf (value);
+#endif
+
+    return std::sin (value);
 }
 
 bool SineRun::isVectorised() noexcept

@@ -8,6 +8,7 @@ class SineRun
 {
 public:
     static void apply (float* values, int count) noexcept;
+    static float sine (float value) noexcept;
 
     // Whether apply runs four lanes at a time on this machine.
     static bool isVectorised() noexcept;
