@@ -92,13 +92,60 @@ build_codecs() {
 install_toolchain
 build_codecs
 
-# The artwork generator runs here, so it comes from a build for this machine.
+# The artwork generator runs here, so it comes from a build for this machine;
+# the Linux module and host are what the Windows module is compared with.
 cmake -S . -B "$host_build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$host_build_dir" --target k72art
+cmake --build "$host_build_dir" ${K72_JOBS:+-j "$K72_JOBS"} --target k72art k72host K72Dravon_VST3
 host_build_dir=$(cd "$host_build_dir" && pwd)
-# JUCE's CMake package serves every target; the cross build takes the native one's.
-juce_dir=$(sed -n 's/^JUCE_DIR:PATH=//p' "$host_build_dir/CMakeCache.txt")
 
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/MinGW-w64.cmake -DJUCE_DIR="$juce_dir" \
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/MinGW-w64.cmake \
     -DK72_WINDOWS_LIBRARIES="$codecs" -DK72_HOST_TOOLS="$host_build_dir/k72-host-tools.cmake"
 cmake --build "$build_dir" ${K72_JOBS:+-j "$K72_JOBS"}
+
+export WINEPREFIX=$build_dir/wine WINEDEBUG=-all
+wineboot --init >/dev/null 2>&1
+wineserver --wait
+
+# A host loads the module with nothing of ours beside it: every DLL it imports
+# must be one of Windows' own.
+vst3=VST3/"K72 Dravon.vst3"
+bundle=$build_dir/builds/K72Dravon_artefacts/Release/$vst3
+# JUCE 7.0.5's VST3 hosting on Windows loads the module file, not the bundle.
+module=$bundle/Contents/x86_64-win/"K72 Dravon.vst3"
+x86_64-w64-mingw32-objdump -p "$module" | sed -n 's/^\s*DLL Name: //p' | while read -r dll; do
+    if [ -z "$(find "$WINEPREFIX/drive_c/windows/system32" -maxdepth 1 -iname "$dll" -print -quit)" ]; then
+        echo "the module imports $dll, which is not a Windows DLL" >&2
+        exit 1
+    fi
+done
+echo "the module imports Windows DLLs only"
+
+ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "${K72_JOBS:-$(nproc)}"
+
+# The module through its factory under Wine: latency and impulse per mode and
+# rate, and a sine's levels, which must read as the Linux module's do. The
+# processing times are printed side by side, for a look, not checked.
+signal=(--signal=sine --frequency=1000 --level=-6 --seconds=2)
+wine "$build_dir/tools/k72winhost.exe" "$module" "${signal[@]}" | tr -d '\r' | grep '^mode ' | tee "$build_dir/k72winhost.txt"
+awk '$5 == "latency" && $6 != $8 { print "the impulse comes " $8 " samples late where the latency is " $6; bad = 1 } END { exit bad }' \
+    "$build_dir/k72winhost.txt" >&2
+printf '%-5s %6s  %-34s %s\n' mode rate "output (Windows = Linux)" "processing ms, Windows under Wine / Linux"
+while read -r _ mode _ rate kind _ peak _ _ rms _ _ windows_ms _; do
+    [ "$kind" = output ] || continue
+    case $mode in
+        off) settings=(--set=zr_k72_os_btn=0) ;;
+        vint) settings=(--set=zr_k72_os_btn=1 --set=zr_k72_ostype_btn=0) ;;
+        int) settings=(--set=zr_k72_os_btn=1 --set=zr_k72_ostype_btn=1) ;;
+        hd) settings=(--set=zr_k72_os_btn=1 --set=zr_k72_ostype_btn=2) ;;
+    esac
+    linux=$("$host_build_dir/tools/k72host" "$host_build_dir/builds/K72Dravon_artefacts/Release/$vst3" \
+        --rate="$rate" "${settings[@]}" "${signal[@]}")
+    linux_levels=$(sed -n 's/^output peak \(.*\) dBFS rms \(.*\) dBFS$/\1 \2/p' <<<"$linux")
+    linux_ms=$(sed -n 's/^processing \(.*\) ms$/\1/p' <<<"$linux")
+    if [ "$linux_levels" != "$peak $rms" ]; then
+        echo "mode $mode rate $rate: output peak $peak rms $rms on Windows, $linux_levels on Linux" >&2
+        exit 1
+    fi
+    printf '%-5s %6s  peak %-7s rms %-7s dBFS       %8s / %-8s = %.2f\n' "$mode" "$rate" "$peak" "$rms" \
+        "$windows_ms" "$linux_ms" "$(awk -v w="$windows_ms" -v l="$linux_ms" 'BEGIN { print w / l }')"
+done <"$build_dir/k72winhost.txt"
