@@ -3,7 +3,8 @@
 # MinGW-w64 and Wine, builds the Windows image codecs and expat once from
 # Debian's source packages (kept in the build folder), cross-builds the VST3
 # bundle and the test programs, checks that the module needs only Windows' own
-# DLLs, and runs the tests under Wine on a virtual display.
+# DLLs, runs the tests under Wine on a virtual display, and compares the
+# module under Wine with the Linux module through the console host.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -44,6 +45,7 @@ install_toolchain() {
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
     done
     if ((${#missing[@]})); then
+        as_root apt-get update -qq
         as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
     fi
 }
@@ -55,12 +57,14 @@ build_codec() {
     shift 2
     local sources
     mkdir -p "$codecs/sources" "$codecs/build"
-    # As root, apt downloads without its sandbox user; it says so, harmlessly.
-    (cd "$codecs/sources" && apt-get source -qq "$package" 2>&1 >/dev/null | grep -v 'unsandboxed as root' >&2 || true)
+    if ! (cd "$codecs/sources" && apt-get source -qq "$package" >/dev/null 2>"$codecs/build/$package.log"); then
+        cat "$codecs/build/$package.log" >&2
+        return 1
+    fi
     sources=$(find "$codecs/sources" -maxdepth 1 -mindepth 1 -type d -name "$package-*" | head -n 1)/$folder
     cmake -S "$sources" -Wno-dev -B "$codecs/build/$package" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$source_tree/cmake/MinGW-w64.cmake" -DCMAKE_INSTALL_PREFIX="$codecs" \
-        -DCMAKE_PREFIX_PATH="$codecs" "$@" >"$codecs/build/$package.log"
+        -DCMAKE_PREFIX_PATH="$codecs" "$@" >>"$codecs/build/$package.log"
     if [ "$package" = expat ]; then
         # Debian's patches test the features' values, which its own
         # (autotools) build sets to 1 and expat's CMake leaves empty.
@@ -102,8 +106,10 @@ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN
     -DK72_WINDOWS_LIBRARIES="$codecs" -DK72_HOST_TOOLS="$host_build_dir/k72-host-tools.cmake"
 cmake --build "$build_dir" ${K72_JOBS:+-j "$K72_JOBS"}
 
+# A prefix of the build's own; its first start asks to install Wine's .NET and
+# HTML engines, which nothing here needs.
 export WINEPREFIX=$build_dir/wine WINEDEBUG=-all
-wineboot --init >/dev/null 2>&1
+WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init >/dev/null 2>&1
 wineserver --wait
 
 # A host loads the module with nothing of ours beside it: every DLL it imports
