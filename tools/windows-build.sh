@@ -130,7 +130,8 @@ ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "${K72_JOB
 
 # The module through its factory under Wine: latency and impulse per mode and
 # rate, and a sine's levels, which must read as the Linux module's do. The
-# processing times are printed side by side, for a look, not checked.
+# processing times (the fastest of five renders on each side) are printed side
+# by side, a measurement, not a check.
 signal=(--signal=sine --frequency=1000 --level=-6 --seconds=2)
 wine "$build_dir/tools/k72winhost.exe" "$module" "${signal[@]}" | tr -d '\r' | grep '^mode ' | tee "$build_dir/k72winhost.txt"
 awk '$5 == "latency" && $6 != $8 { print "the impulse comes " $8 " samples late where the latency is " $6; bad = 1 } END { exit bad }' \
@@ -144,10 +145,12 @@ while read -r _ mode _ rate kind _ peak _ _ rms _ _ windows_ms _; do
         int) settings=(--set=zr_k72_os_btn=1 --set=zr_k72_ostype_btn=1) ;;
         hd) settings=(--set=zr_k72_os_btn=1 --set=zr_k72_ostype_btn=2) ;;
     esac
-    linux=$("$host_build_dir/tools/k72host" "$host_build_dir/builds/K72Dravon_artefacts/Release/$vst3" \
-        --rate="$rate" "${settings[@]}" "${signal[@]}")
-    linux_levels=$(sed -n 's/^output peak \(.*\) dBFS rms \(.*\) dBFS$/\1 \2/p' <<<"$linux")
-    linux_ms=$(sed -n 's/^processing \(.*\) ms$/\1/p' <<<"$linux")
+    linux=$(for _ in 1 2 3 4 5; do
+        "$host_build_dir/tools/k72host" "$host_build_dir/builds/K72Dravon_artefacts/Release/$vst3" \
+            --rate="$rate" "${settings[@]}" "${signal[@]}"
+    done)
+    linux_levels=$(sed -n 's/^output peak \(.*\) dBFS rms \(.*\) dBFS$/\1 \2/p' <<<"$linux" | sort -u)
+    linux_ms=$(sed -n 's/^processing \(.*\) ms$/\1/p' <<<"$linux" | sort -g | head -n 1)
     if [ "$linux_levels" != "$peak $rms" ]; then
         echo "mode $mode rate $rate: output peak $peak rms $rms on Windows, $linux_levels on Linux" >&2
         exit 1

@@ -7,6 +7,8 @@
 #include "processor/Identifiers.h"
 
 #include <iostream>
+#include <limits>
+#include <optional>
 
 namespace
 {
@@ -19,10 +21,12 @@ oversampling mode prepares a fresh instance and prints the latency it reports
 and how late a unit impulse comes out of it fully dry (half a second into a
 second of silence, once the mixer has settled), then renders a sine through a
 fresh instance at its defaults and prints the output's levels and the time
-spent processing that render.
+spent processing that render (the fastest of several, the least disturbed by
+the rest of the machine).
 
   --rates=HZ,HZ...     sample rates (default 44100,48000,96000)
   --block=N            block size (default 512)
+  --repeats=N          renders of the sine timed, the fastest printed (default 5)
 )";
 
 const char* const helpTail = R"(
@@ -80,6 +84,7 @@ int run (juce::ArgumentList args)
 
     const auto rates = ToolOptions::takeIntegerList (args, "--rates", { 44100, 48000, 96000 }, 8000, 384000);
     const auto blockSize = ToolOptions::takeInteger (args, "--block", 512, 1, 1 << 16);
+    const auto repeats = ToolOptions::takeInteger (args, "--repeats", 5, 1, 100);
     auto sine = ToolOptions::takeTestSignal (args).value_or (TestSignal {});
     const auto bundle = juce::File::getCurrentWorkingDirectory().getChildFile (ToolOptions::takeOnlyPositional (args, "plug-in bundle"));
 
@@ -102,11 +107,21 @@ int run (juce::ArgumentList args)
             std::cout << prefix << " latency " << plugin->getProcessor().getLatencySamples() << " impulse-delay "
                       << peakPosition (impulse) - impulseAt << '\n';
 
-            auto sineAudio = sine.render (rate, 2);
+            const auto sineInput = sine.render (rate, 2);
+            juce::AudioBuffer<float> sineAudio;
+            std::optional<SignalLevels> levels;
+            auto fastest = std::numeric_limits<double>::max();
             plugin = load (bundle, mode, rate, blockSize, false);
-            const auto milliseconds = renderMilliseconds ([&] { plugin->render (sineAudio, blockSize); });
-            std::cout << prefix << ' ' << SignalLevels::measure (sineAudio).describe ("output") << " processing "
-                      << TextFormat::number (milliseconds) << " ms" << std::endl;
+
+            for (int i = 0; i < repeats; ++i)
+            {
+                sineAudio.makeCopyOf (sineInput);
+                fastest = juce::jmin (fastest, renderMilliseconds ([&] { plugin->render (sineAudio, blockSize); }));
+                levels = levels.value_or (SignalLevels::measure (sineAudio));
+            }
+
+            std::cout << prefix << ' ' << levels->describe ("output") << " processing " << TextFormat::number (fastest)
+                      << " ms" << std::endl;
         }
 
     return 0;
