@@ -27,18 +27,24 @@ uint32_t bitsOf (float value)
     return bits;
 }
 
-// What each sine is held to: where the C library is glibc, its own sinf,
-// whose FMA build SineRun follows (and which SineRun is on a processor
-// without FMA). Elsewhere SineRun's one-at-a-time form, which the
-// four-lane form must then match; GlibcsAnswers pins that form to glibc.
+// What each sine is held to: the C library's own sinf where that is glibc's
+// FMA build, which SineRun follows (glibc takes it where the processor has FMA
+// and AVX2), and where SineRun itself falls back to the C library (no FMA).
+// Elsewhere SineRun's one-at-a-time form, which the four-lane form must then
+// match; GivesGlibcsAnswers pins that form to glibc.
 float referenceSine (float x)
 {
 #if defined(__GLIBC__)
-    return std::sin (x);
+    const auto libraryIsTheReference = ! juce::SystemStats::hasFMA3() || juce::SystemStats::hasAVX2();
 #else
+    const auto libraryIsTheReference = ! juce::SystemStats::hasFMA3();
+#endif
+
+    if (libraryIsTheReference)
+        return std::sin (x);
+
     SineRun::apply (&x, 1);
     return x;
-#endif
 }
 
 // Every value through SineRun::apply, as one run and one value at a time,
