@@ -129,14 +129,15 @@ echo "the module imports Windows DLLs only"
 ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "${K72_JOBS:-$(nproc)}"
 
 # The module through its factory under Wine: latency and impulse per mode and
-# rate, and a sine's levels, which must read as the Linux module's do. The
-# processing times (the fastest of five renders on each side) are printed side
-# by side, a measurement, not a check.
+# rate, and a sine's levels, which must read as the Linux module's do within
+# 0.02 dB (the drift's random draws move a level by up to 0.01 dB from one run
+# to the next). The processing times (the fastest of five renders on each side)
+# are printed side by side, a measurement, not a check.
 signal=(--signal=sine --frequency=1000 --level=-6 --seconds=2)
 wine "$build_dir/tools/k72winhost.exe" "$module" "${signal[@]}" | tr -d '\r' | grep '^mode ' | tee "$build_dir/k72winhost.txt"
 awk '$5 == "latency" && $6 != $8 { print "the impulse comes " $8 " samples late where the latency is " $6; bad = 1 } END { exit bad }' \
     "$build_dir/k72winhost.txt" >&2
-printf '%-5s %6s  %-34s %s\n' mode rate "output (Windows = Linux)" "processing ms, Windows under Wine / Linux"
+printf '%-5s %6s  %-34s %s\n' mode rate "output on Windows (Linux within 0.02)" "processing ms, Windows under Wine / Linux"
 while read -r _ mode _ rate kind _ peak _ _ rms _ _ windows_ms _; do
     [ "$kind" = output ] || continue
     case $mode in
@@ -149,10 +150,12 @@ while read -r _ mode _ rate kind _ peak _ _ rms _ _ windows_ms _; do
         "$host_build_dir/tools/k72host" "$host_build_dir/builds/K72Dravon_artefacts/Release/$vst3" \
             --rate="$rate" "${settings[@]}" "${signal[@]}"
     done)
-    linux_levels=$(sed -n 's/^output peak \(.*\) dBFS rms \(.*\) dBFS$/\1 \2/p' <<<"$linux" | sort -u)
     linux_ms=$(sed -n 's/^processing \(.*\) ms$/\1/p' <<<"$linux" | sort -g | head -n 1)
-    if [ "$linux_levels" != "$peak $rms" ]; then
-        echo "mode $mode rate $rate: output peak $peak rms $rms on Windows, $linux_levels on Linux" >&2
+    if ! awk -v peak="$peak" -v rms="$rms" '
+        function far(a, b) { return a - b > 0.02 + 1e-9 || b - a > 0.02 + 1e-9 }
+        $1 == "output" && (far($3, peak) || far($6, rms)) { print "Linux: " $0; bad = 1 }
+        END { exit bad }' <<<"$linux" >&2; then
+        echo "mode $mode rate $rate: output peak $peak dBFS rms $rms dBFS on Windows" >&2
         exit 1
     fi
     printf '%-5s %6s  peak %-7s rms %-7s dBFS       %8s / %-8s = %.2f\n' "$mode" "$rate" "$peak" "$rms" \
