@@ -5,7 +5,19 @@
 set(K72_ARTWORK_FONT_FOLDER "/usr/share/fonts/truetype/dejavu" CACHE PATH
     "Folder of the DejaVu fonts that the artwork's lettering is set in")
 
-add_subdirectory(tools/k72art)
+# A cross build cannot run what it builds, so it draws with the generator of a
+# build for this machine, which exports it for the purpose.
+if(CMAKE_CROSSCOMPILING)
+    set(K72_HOST_TOOLS "" CACHE FILEPATH
+        "k72-host-tools.cmake of a build for the build machine, which imports its k72art")
+    if(NOT K72_HOST_TOOLS)
+        message(FATAL_ERROR "A cross build draws its artwork with a native build's k72art: set K72_HOST_TOOLS")
+    endif()
+    include("${K72_HOST_TOOLS}")
+else()
+    add_subdirectory(tools/k72art)
+    export(TARGETS k72art FILE "${CMAKE_BINARY_DIR}/k72-host-tools.cmake")
+endif()
 
 set(k72_artwork_names
     BTN_DELTA BTN_LED_blue BTN_LED_green BTN_PRE_POST BTN_SAT_in BTN_SAT_out
@@ -31,7 +43,7 @@ endforeach()
 
 add_custom_command(
     OUTPUT ${k72_artwork_files}
-    COMMAND k72art "${k72_artwork_folder}" ${k72_artwork_names}
+    COMMAND $<TARGET_FILE:k72art> "${k72_artwork_folder}" ${k72_artwork_names}
     DEPENDS k72art
     COMMENT "Drawing the editor's artwork"
     VERBATIM)

@@ -3,9 +3,8 @@
 #include <juce_core/juce_core.h>
 
 // Where the slow random drifts read the time and draw their random numbers.
-// The system source reads the wall clock and draws from a generator of the
-// calling thread's own, so the audio thread and a parameter thread never
-// share one. A render that must come out the same every time gives the
+// The system source reads the wall clock and draws from a lock-free
+// generator that the audio thread and the parameter threads share safely. A render that must come out the same every time gives the
 // processor a SteppedDriftSource instead.
 class DriftSource
 {

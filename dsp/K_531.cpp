@@ -29,9 +29,9 @@ float power (float x, int exponent) noexcept
 // The sine fold before its DC tracker, in single precision throughout.
 float fold (float x) noexcept
 {
-    auto s = std::sin (x);
-    s = std::sin (power (s, 8) + s - foldOffset);
-    s = std::sin (power (s, 4) + s - foldOffset);
+    auto s = SineRun::sine (x);
+    s = SineRun::sine (power (s, 8) + s - foldOffset);
+    s = SineRun::sine (power (s, 4) + s - foldOffset);
     return power (s, 2) + s - foldOffset;
 }
 

@@ -3,28 +3,107 @@
 #include "dsp/ProcessorFeatures.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
-#include <iterator>
 
-#if K72_X86_INTRINSICS && defined(__x86_64__) && defined(__GLIBC__)
+#if K72_X86_INTRINSICS && defined(__x86_64__)
 #define K72_SINE_RUN_FMA 1
 #endif
 
 namespace
 {
 #if K72_SINE_RUN_FMA
-// glibc's sinf for |x| below 120: the quadrant n from x times 2^24 * 2 / pi,
-// the remainder r = x - n * pi / 2 in one fused step, then an odd polynomial
-// for sin r or an even one for cos r, negated in the upper two quadrants. The
-// constants are its table's; every fused step is one its FMA build takes.
+// glibc's sinf, the build it takes where the processor has FMA, so that every
+// platform's render holds the same bits: below |x| = 120 the quadrant n from
+// x times 2^24 * 2 / pi, the remainder r = x - n * pi / 2 in one fused step;
+// beyond, n and r from the bits of x times a table of 4 / pi; then an odd
+// polynomial for sin r or an even one for cos r, negated in the upper two
+// quadrants. The constants are its table's; every fused step is one its FMA
+// build takes.
 constexpr double quadrantScale = 0x1.45f306dc9c883p+23;
 constexpr double halfPi = 0x1.921fb54442d18p+0;
+constexpr double halfPiOver2To62 = 0x1.921fb54442d18p-62;
 constexpr double c0 = 1.0, c1 = -0x1.ffffffd0c621cp-2, c2 = 0x1.55553e1068f19p-5, c3 = -0x1.6c087e89a359dp-10, c4 = 0x1.99343027bf8c3p-16;
 constexpr double s1 = -0x1.555545995a603p-3, s2 = 0x1.1107605230bc4p-7, s3 = -0x1.994eb3774cf24p-13;
 
+// 4 / pi in 32-bit words, each a byte further on than the one before.
+constexpr uint32_t fourOverPi[] = { 0xa2,       0xa2f9,     0xa2f983,   0xa2f9836e, 0xf9836e4e, 0x836e4e44,
+                                    0x6e4e4415, 0x4e441529, 0x441529fc, 0x1529fc27, 0x29fc2757, 0xfc2757d1,
+                                    0x2757d1f5, 0x57d1f534, 0xd1f534dd, 0xf534ddc0, 0x34ddc0db, 0xddc0db62,
+                                    0xc0db6295, 0xdb629599, 0x6295993c, 0x95993c43, 0x993c4390, 0x3c439041 };
+
 // The top twelve bits of |x|, as glibc's range checks read them.
 constexpr int tinyTop = 0x397; // at or below: sin x is x
-constexpr int fastTop = 0x42e; // above: glibc's slow reduction, or NaN
+constexpr int fastTop = 0x42e; // above: the table's reduction, or NaN
+constexpr int infinityTop = 0x7f8;
+
+__attribute__ ((target ("fma"))) double sinePolynomial (double r) noexcept
+{
+    const auto r2 = r * r;
+    const auto r3 = r2 * r;
+    const auto tail = std::fma (r2, s3, s2);
+    const auto r7 = r2 * r3;
+    return std::fma (tail, r7, std::fma (r3, s1, r));
+}
+
+__attribute__ ((target ("fma"))) double cosinePolynomial (double r) noexcept
+{
+    const auto r2 = r * r;
+    const auto r4 = r2 * r2;
+    const auto head = std::fma (r2, c1, c0);
+    const auto tail = std::fma (r2, c4, c3);
+    const auto r6 = r2 * r4;
+    return std::fma (tail, r6, std::fma (r4, c2, head));
+}
+
+// The remainder of |x| (at least 2) over pi / 2 and its quadrant, from the
+// 24 bits of x against 96 bits of the table, as glibc's large reduction.
+double reduceLarge (uint32_t bits, int& quadrant) noexcept
+{
+    const auto* table = fourOverPi + ((bits >> 26) & 15);
+    const auto shift = (bits >> 23) & 7;
+    const auto mantissa = ((bits & 0xffffff) | 0x800000) << shift;
+
+    auto product = (uint64_t) (uint32_t) (mantissa * table[0]) << 32;
+    product = (((uint64_t) mantissa * table[8]) >> 32 | product) + (uint64_t) mantissa * table[4];
+    const auto n = (product + (1ull << 61)) >> 62;
+    quadrant = (int) n;
+    return (double) (int64_t) (product - (n << 62)) * halfPiOver2To62;
+}
+
+// The scalar twin of sineOfFour, for the run's tail and for the lanes that
+// need the table; with FMA alone it does all the work.
+__attribute__ ((target ("fma"))) float sineOf (float y) noexcept
+{
+    uint32_t bits;
+    std::memcpy (&bits, &y, sizeof (bits));
+    const auto top = (int) ((bits >> 20) & 0x7ff);
+
+    if (top <= tinyTop)
+        return y;
+
+    if (top >= infinityTop)
+        return y - y;
+
+    double r;
+    int quadrant;
+    bool negative = false;
+
+    if (top <= fastTop)
+    {
+        const double x = y;
+        quadrant = ((int32_t) (x * quadrantScale) + 0x800000) >> 24;
+        r = std::fma (-(double) quadrant, halfPi, x);
+    }
+    else
+    {
+        r = reduceLarge (bits, quadrant);
+        negative = (bits >> 31) != 0;
+    }
+
+    const auto value = (quadrant & 1) != 0 ? cosinePolynomial (r) : sinePolynomial (r);
+    return (float) (((quadrant & 2) != 0) != negative ? -value : value);
+}
 
 __attribute__ ((target ("avx2,fma"))) __m128 sineOfFour (__m128 y, int& slowLanes) noexcept
 {
@@ -82,7 +161,7 @@ __attribute__ ((target ("avx2,fma"))) void applyFourAtATime (float* values, int 
         int slowLanes = 0;
         _mm_storeu_ps (values + i, sineOfFour (y, slowLanes));
 
-        // Far from zero, infinite or NaN: glibc's own answer.
+        // Far from zero, infinite or NaN: the table's reduction.
         if (slowLanes != 0)
         {
             float inputs[4];
@@ -90,65 +169,39 @@ __attribute__ ((target ("avx2,fma"))) void applyFourAtATime (float* values, int 
 
             for (int lane = 0; lane < 4; ++lane)
                 if ((slowLanes >> lane) & 1)
-                    values[i + lane] = std::sin (inputs[lane]);
+                    values[i + lane] = sineOf (inputs[lane]);
         }
     }
 
     for (; i < count; ++i)
-        values[i] = std::sin (values[i]);
+        values[i] = sineOf (values[i]);
 }
 
-// The only magnitudes between 2^-12 and 120 whose sine, rounded to float,
-// comes out differently when the same algorithm runs without fused steps.
-constexpr float fusedOnlyMagnitudes[] = { 0x1.ab6152p+5f, 0x1.46b80ep+6f, 0x1.46ba88p+6f, 0x1.52e6cp+6f, 0x1.9eb0a8p+6f, 0x1.d0f4aap+6f };
 
-// glibc picks its FMA sinf where the processor has FMA and AVX2; a different
-// library, or a different choice, shows on these probes (the values above
-// among them), and then std::sin does all the work. Asked once when the
-// module loads.
-bool fourAtATimeMatchesLibrary()
+enum class Path
 {
-    if (! juce::SystemStats::hasFMA3() || ! juce::SystemStats::hasAVX2())
-        return false;
+    library,
+    oneAtATime,
+    fourAtATime
+};
 
-    constexpr int numSpread = 4096;
-    constexpr int numProbes = numSpread + 2 * (int) std::size (fusedOnlyMagnitudes);
-    float probes[numProbes];
+// Asked once when the module loads.
+Path choosePath()
+{
+    if (! juce::SystemStats::hasFMA3())
+        return Path::library;
 
-    for (int i = 0; i < numSpread; ++i)
-        probes[i] = (i % 2 == 0 ? 2.0f : 130.0f) * ((float) i / numSpread - 0.5f) + 1.0e-4f * (float) (i % 7);
-
-    for (size_t i = 0; i < std::size (fusedOnlyMagnitudes); ++i)
-    {
-        probes[numSpread + 2 * i] = fusedOnlyMagnitudes[i];
-        probes[numSpread + 2 * i + 1] = -fusedOnlyMagnitudes[i];
-    }
-
-    float sines[numProbes];
-    std::memcpy (sines, probes, sizeof (probes));
-    applyFourAtATime (sines, numProbes);
-
-    for (int i = 0; i < numProbes; ++i)
-    {
-        const auto expected = std::sin (probes[i]);
-
-        if (std::memcmp (&expected, sines + i, sizeof (float)) != 0)
-            return false;
-    }
-
-    return true;
+    return juce::SystemStats::hasAVX2() ? Path::fourAtATime : Path::oneAtATime;
 }
 
-const bool vectorised = fourAtATimeMatchesLibrary();
-#else
-constexpr bool vectorised = false;
+const Path path = choosePath();
 #endif
 } // namespace
 
 void SineRun::apply (float* values, int count) noexcept
 {
 #if K72_SINE_RUN_FMA
-    if (vectorised)
+    if (path == Path::fourAtATime)
     {
         applyFourAtATime (values, count);
         return;
@@ -156,10 +209,24 @@ void SineRun::apply (float* values, int count) noexcept
 #endif
 
     for (int i = 0; i < count; ++i)
-        values[i] = std::sin (values[i]);
+        values[i] = sine (values[i]);
+}
+
+float SineRun::sine (float value) noexcept
+{
+#if K72_SINE_RUN_FMA
+    if (path != Path::library)
+        return sineOf (value);
+#endif
+
+    return std::sin (value);
 }
 
 bool SineRun::isVectorised() noexcept
 {
-    return vectorised;
+#if K72_SINE_RUN_FMA
+    return path == Path::fourAtATime;
+#else
+    return false;
+#endif
 }

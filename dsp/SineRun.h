@@ -1,13 +1,14 @@
 #pragma once
 
-// std::sin on every float of a run, in place, to the bit. Where the C
-// library's sinf is its fused multiply-add version (glibc on a processor with
-// FMA and AVX2), four values share each instruction of that same algorithm;
-// otherwise, and for values outside its fast range, std::sin itself runs.
+// The sine of every float of a run, in place. On every x86-64 processor with
+// FMA the sines are glibc's FMA sinf to the bit, on any platform (four
+// values share each instruction where the processor has AVX2 as well), so
+// renders agree across platforms; elsewhere std::sin runs.
 class SineRun
 {
 public:
     static void apply (float* values, int count) noexcept;
+    static float sine (float value) noexcept;
 
     // Whether apply runs four lanes at a time on this machine.
     static bool isVectorised() noexcept;

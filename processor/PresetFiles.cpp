@@ -21,12 +21,20 @@ juce::File presetsFolderLocation() { return Platform::getProductFolder ("Presets
 // number, which passes the 255-byte limit of a file name for a long preset
 // name, and then fails. This writes through a short hidden name instead,
 // unique within the process by its counter and across processes by the clock.
+// Windows' ReplaceFile, when another instance holds the preset, can fail after
+// it has taken the old file away (ERROR_UNABLE_TO_MOVE_REPLACEMENT); JUCE
+// retries, but after its last try the temporary file would go with the only
+// copy, so where the preset is then missing the temporary file becomes it.
 bool replaceWithData (const juce::File& file, const juce::MemoryBlock& data)
 {
     static std::atomic<juce::uint32> writeCount { 0 };
     const auto name = "." + juce::String::toHexString (juce::Time::getHighResolutionTicks()) + "-" + juce::String::toHexString (static_cast<int> (++writeCount));
     juce::TemporaryFile temporary (file, file.getParentDirectory().getNonexistentChildFile (name, ".tmp", false));
-    return temporary.getFile().appendData (data.getData(), data.getSize()) && temporary.overwriteTargetFileWithTemporary();
+
+    if (! temporary.getFile().appendData (data.getData(), data.getSize()))
+        return false;
+
+    return temporary.overwriteTargetFileWithTemporary() || (! file.exists() && temporary.getFile().moveFileTo (file));
 }
 
 // Names beginning with "." are the temporary files through which every

@@ -7,7 +7,9 @@
 
 #include <optional>
 
+#if JUCE_LINUX
 #include <X11/Xlib.h>
+#endif
 
 namespace
 {
@@ -23,6 +25,7 @@ private:
     std::optional<TemporaryDocumentsFolder> documents;
 };
 
+#if JUCE_LINUX
 // JUCE installs no X error handler outside a JUCE application, and Xlib's
 // default ends the process on any error, such as a window-manager property
 // that a virtual display without a window manager lacks.
@@ -30,11 +33,14 @@ int ignoreXError (Display*, XErrorEvent*)
 {
     return 0;
 }
+#endif
 } // namespace
 
 int main (int argc, char** argv)
 {
+#if JUCE_LINUX
     XSetErrorHandler (ignoreXError);
+#endif
 
     // Processors, timers and value trees need JUCE's message manager.
     juce::ScopedJuceInitialiser_GUI juce;

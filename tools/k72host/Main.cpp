@@ -1,4 +1,5 @@
 #include "tools/common/AudioFiles.h"
+#include "tools/common/RenderTiming.h"
 #include "tools/common/SignalLevels.h"
 #include "tools/common/TextFormat.h"
 #include "tools/common/ToolOptions.h"
@@ -81,6 +82,7 @@ Output lines:
   set INDEX ID "NAME" default=V value=V text="TEXT"  (after each --set)
   state-block TAG, then state CHILDTAG ID "VALUE"   (with --show-state)
   input|output peak DB dBFS rms DB dBFS              (RMS: plain mean square)
+  processing MS ms                   (the render's time in the module's processing)
   wrote "FILE" ...,  loaded-state / saved-state "FILE" bytes N
   screenshot "FILE" width W height H     (the editor's size when taken)
 Values are in the parameter's own range; a failure prints its reason to
@@ -92,8 +94,9 @@ juce::AudioBuffer<float> renderAt (HostedPlugin& plugin, const juce::AudioBuffer
 {
     juce::AudioBuffer<Sample> audio;
     audio.makeCopyOf (input);
-    plugin.render (audio, blockSize);
-    std::cout << SignalLevels::measure (audio).describe ("output") << '\n';
+    const auto milliseconds = renderMilliseconds ([&] { plugin.render (audio, blockSize); });
+    std::cout << SignalLevels::measure (audio).describe ("output") << '\n'
+              << "processing " << TextFormat::number (milliseconds) << " ms\n";
 
     juce::AudioBuffer<float> output;
     output.makeCopyOf (audio);

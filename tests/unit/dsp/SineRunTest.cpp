@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace
@@ -26,8 +27,29 @@ uint32_t bitsOf (float value)
     return bits;
 }
 
-// Every value through SineRun::apply against std::sin, bit for bit (any NaN
-// for a NaN). Returns how many differ, and reports the first few.
+// What each sine is held to: the C library's own sinf where that is glibc's
+// FMA build, which SineRun follows (glibc takes it where the processor has FMA
+// and AVX2), and where SineRun itself falls back to the C library (no FMA).
+// Elsewhere SineRun's one-at-a-time form, which the four-lane form must then
+// match; GivesGlibcsAnswers pins that form to glibc.
+float referenceSine (float x)
+{
+#if defined(__GLIBC__)
+    const auto libraryIsTheReference = ! juce::SystemStats::hasFMA3() || juce::SystemStats::hasAVX2();
+#else
+    const auto libraryIsTheReference = ! juce::SystemStats::hasFMA3();
+#endif
+
+    if (libraryIsTheReference)
+        return std::sin (x);
+
+    SineRun::apply (&x, 1);
+    return x;
+}
+
+// Every value through SineRun::apply, as one run and one value at a time,
+// against the reference, bit for bit (any NaN for a NaN). Returns how many
+// differ, and reports the first few.
 int countMismatches (const std::vector<float>& inputs)
 {
     auto sines = inputs;
@@ -36,13 +58,16 @@ int countMismatches (const std::vector<float>& inputs)
 
     for (size_t i = 0; i < inputs.size(); ++i)
     {
-        const auto expected = std::sin (inputs[i]);
+        const auto expected = referenceSine (inputs[i]);
+        auto alone = inputs[i];
+        SineRun::apply (&alone, 1);
 
-        if (bitsOf (expected) != bitsOf (sines[i]) && ! (std::isnan (expected) && std::isnan (sines[i])))
-        {
-            if (++mismatches <= 5)
-                ADD_FAILURE() << "sin " << std::hexfloat << inputs[i] << ": " << expected << " expected, " << sines[i] << " given";
-        }
+        for (const auto given : { sines[i], alone })
+            if (bitsOf (expected) != bitsOf (given) && ! (std::isnan (expected) && std::isnan (given)))
+            {
+                if (++mismatches <= 5)
+                    ADD_FAILURE() << "sin " << std::hexfloat << inputs[i] << ": " << expected << " expected, " << given << " given";
+            }
     }
 
     return mismatches;
@@ -73,7 +98,7 @@ std::vector<float> edgeValues()
 }
 } // namespace
 
-TEST (SineRunTest, MatchesStdSinAcrossTheFloats)
+TEST (SineRunTest, MatchesItsReferenceAcrossTheFloats)
 {
     std::cout << "[          ] four lanes at a time: " << (SineRun::isVectorised() ? "yes" : "no") << '\n';
 
@@ -110,4 +135,33 @@ TEST (SineRunTest, EdgesMatchWithAndWithoutDenormalsFlushed)
 
     const juce::ScopedNoDenormals noDenormals;
     EXPECT_EQ (countMismatches (edgeValues()), 0);
+}
+
+// glibc's FMA sinf at the values where its fused steps change the rounded
+// result, at the ends of its fast range, and through its table's reduction:
+// what every platform's build must give where the processor has FMA.
+TEST (SineRunTest, GivesGlibcsAnswers)
+{
+    if (! juce::SystemStats::hasFMA3())
+        GTEST_SKIP() << "without FMA the C library's own sinf runs";
+
+    const std::pair<float, float> sines[] = {
+        { 0x1.ab6152p+5f, -0x1.fa1152p-7f }, { 0x1.46b80ep+6f, -0x1.b54768p-10f }, { 0x1.46ba88p+6f, 0x1.897112p-11f },
+        { 0x1.52e6cp+6f, 0x1.8f6114p-4f },   { 0x1.9eb0a8p+6f, 0x1.5dcc9cp-15f },  { 0x1.d0f4aap+6f, -0x1.a44af8p-20f },
+        { 0x1.8p-12f, 0x1.8p-12f },          { 0x1.921fb6p-1f, 0x1.6a09e6p-1f },   { 0x1.921fb6p+0f, 0x1p+0f },
+        { 0x1.921fb6p+1f, -0x1.777a5cp-24f }, { 0x1.dffffep+6f, 0x1.29450ep-1f },  { 0x1.ep+6f, 0x1.2945dep-1f },
+        { 0x1.34a456p+10f, 0x1.3fd54ap-4f }, { 0x1.e848p+19f, -0x1.6664b2p-2f },   { 0x1.921fb6p+24f, 0x1.56b72cp-1f },
+        { 0x1.fffffep+127f, -0x1.0b3366p-1f },
+    };
+
+    for (const auto& [x, sine] : sines)
+        for (const auto sign : { 1.0f, -1.0f })
+        {
+            // Four at a time where the processor can, and the tail alone.
+            std::vector<float> run (5, sign * x);
+            SineRun::apply (run.data(), (int) run.size());
+
+            for (const auto given : run)
+                EXPECT_EQ (bitsOf (given), bitsOf (sign * sine)) << std::hexfloat << sign * x << ": " << sign * sine << " expected, " << given << " given";
+        }
 }

@@ -237,7 +237,7 @@ TEST (SmoothedFilter, ChainGivesWhatJucesFiltersGiveToTheBit)
 
     for (const auto numChannels : { 1, 2, 3 })
     {
-        for (const size_t numFilters : { 1, 2, 3, 4, 7, 8, 9, 16 })
+        for (const size_t numFilters : { 1u, 2u, 3u, 4u, 7u, 8u, 9u, 16u })
         {
             std::vector<std::unique_ptr<SmoothedFilter>> filters;
             std::vector<SmoothedFilter*> chain;

@@ -320,6 +320,10 @@ TEST (ArtworkSet, HoldsExactlyTheseResourcesAndStaysSmall)
     EXPECT_LT (total, (size_t) 12 * 1024 * 1024);
 }
 
+#ifdef K72_ARTWORK_GENERATOR
+// A cross build draws its pictures with the build machine's generator, which
+// the tests of the target machine cannot start; a native build checks it.
+
 // A fresh folder that goes, with whatever was written into it, at the end of the test.
 struct ScratchFolder
 {
@@ -345,6 +349,7 @@ TEST (ArtworkSet, GeneratorGivesTheEmbeddedBytesAgain)
         EXPECT_TRUE (drawn.matches (embedded, (size_t) size)) << BinaryData::originalFilenames[i];
     }
 }
+#endif
 } // namespace
 
 namespace

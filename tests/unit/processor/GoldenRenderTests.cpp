@@ -5,6 +5,14 @@
 // and a seeded generator, so a render repeats to the last bit: any change in
 // the arithmetic of any block shows here. After an intended change of the
 // output, run k72_tests --gtest_filter='*GoldenRender*' --update-golden.
+//
+// The fingerprints hold for glibc's maths. Coefficients and gains come from
+// std::pow, std::exp, std::tan, std::atan and std::log10 (the decimator's
+// kernel from std::sin and std::cos), whose last bits differ between C
+// libraries, so elsewhere each render is held to the levels of its Linux
+// render instead: per quarter second, the RMS and peak of the audio and of
+// the readings, within a relative tolerance of 1e-4 (0.001 dB). A Windows
+// render differs from the Linux one by at most about 1e-5 of a sample's value.
 
 #include "unit/processor/ProcessorRig.h"
 #include "unit/support/GoldenReferences.h"
@@ -21,6 +29,8 @@ constexpr juce::int64 driftSeed = 72;
 constexpr juce::uint32 clockStartMilliseconds = 100000;
 constexpr int meterTimerSamples = static_cast<int> (sampleRate * PluginProcessor::meterTimerMilliseconds / 1000.0);
 constexpr int holdTimerSamples = static_cast<int> (sampleRate);
+constexpr int blocksPerSegment = 22; // about a quarter of a second
+constexpr double levelTolerance = 1.0e-4;
 
 struct GoldenCase
 {
@@ -93,16 +103,55 @@ const juce::AudioBuffer<double>& goldenSignal()
     return signal;
 }
 
+constexpr int numMeterReadings = 10;
+
 struct Fingerprints
 {
     RenderHash audio, meters, loudness, gainReduction;
+    LevelTrace audioLevels { (size_t) (2 * blockSize * blocksPerSegment) }, meterLevels { numMeterReadings * blocksPerSegment },
+        loudnessLevels { blocksPerSegment }, gainReductionLevels { blocksPerSegment };
 
     juce::String toString() const
     {
         return "audio=" + audio.toString() + " meters=" + meters.toString() + " loudness=" + loudness.toString()
                + " gainReduction=" + gainReduction.toString();
     }
+
+    juce::String levelsToString() const
+    {
+        return "audio=" + audioLevels.toString() + " meters=" + meterLevels.toString() + " loudness=" + loudnessLevels.toString()
+               + " gainReduction=" + gainReductionLevels.toString();
+    }
 };
+
+// Every number of two level lines agrees within the tolerance; says where not.
+testing::AssertionResult levelsAgree (const juce::String& given, const juce::String& expected)
+{
+    juce::StringArray givenNumbers, expectedNumbers;
+    givenNumbers.addTokens (given, " ,:=", "");
+    expectedNumbers.addTokens (expected, " ,:=", "");
+
+    if (givenNumbers.size() != expectedNumbers.size())
+        return testing::AssertionFailure() << "the level lines differ in shape";
+
+    for (int i = 0; i < givenNumbers.size(); ++i)
+    {
+        if (! givenNumbers[i].containsAnyOf ("0123456789"))
+        {
+            if (givenNumbers[i] != expectedNumbers[i])
+                return testing::AssertionFailure() << givenNumbers[i] << " where " << expectedNumbers[i] << " was expected";
+
+            continue;
+        }
+
+        const auto a = givenNumbers[i].getDoubleValue(), b = expectedNumbers[i].getDoubleValue();
+
+        if (std::abs (a - b) > levelTolerance * juce::jmax (std::abs (a), std::abs (b)) + 1.0e-12)
+            return testing::AssertionFailure() << "number " << i << ": " << givenNumbers[i] << " where " << expectedNumbers[i] << " was expected";
+    }
+
+    return testing::AssertionSuccess();
+}
 
 void configure (ProcessorRig& rig, const GoldenCase& c)
 {
@@ -151,20 +200,29 @@ void fingerprintReadings (PluginProcessor& processor, Fingerprints& prints)
     {
         for (const auto type : { Globals::peak, Globals::rms })
             for (int channel = 0; channel < 2; ++channel)
+            {
                 prints.meters.add (processor.getMeterLevel (false, point, type, channel));
+                prints.meterLevels.add (processor.getMeterLevel (false, point, type, channel));
+            }
 
         prints.meters.add (processor.getAveragedLevel (false, point));
+        prints.meterLevels.add (processor.getAveragedLevel (false, point));
     }
 
     prints.loudness.add (processor.getLoudness());
+    prints.loudnessLevels.add (processor.getLoudness());
     prints.gainReduction.add (processor.clipper->getPublishedGainReduction());
+    prints.gainReductionLevels.add (processor.clipper->getPublishedGainReduction());
 }
 
 template <typename Sample>
 void fingerprintAudio (const juce::AudioBuffer<Sample>& block, Fingerprints& prints)
 {
     for (int channel = 0; channel < block.getNumChannels(); ++channel)
+    {
         prints.audio.add (block.getReadPointer (channel), static_cast<size_t> (block.getNumSamples()));
+        prints.audioLevels.add (block.getReadPointer (channel), static_cast<size_t> (block.getNumSamples()));
+    }
 }
 
 template <typename Sample>
@@ -203,16 +261,24 @@ TEST_P (GoldenRender, MatchesItsReference)
     const auto& c = GetParam();
     const auto prints = c.singlePrecision ? render<float> (c) : render<double> (c);
     const GoldenReferenceFile references (juce::File (K72_GOLDEN_RENDERS_FILE));
+    const GoldenReferenceFile levelReferences { juce::File (K72_GOLDEN_RENDER_LEVELS_FILE) };
 
     if (goldenReferencesUpdate())
     {
         ASSERT_TRUE (references.store (c.name, prints.toString()));
+        ASSERT_TRUE (levelReferences.store (c.name, prints.levelsToString()));
         return;
     }
 
+    const auto expectedLevels = levelReferences.find (c.name);
+    ASSERT_TRUE (expectedLevels.isNotEmpty()) << "no level reference for " << c.name << "; run with --update-golden";
+    EXPECT_TRUE (levelsAgree (prints.levelsToString(), expectedLevels)) << c.name;
+
+#if defined(__GLIBC__)
     const auto expected = references.find (c.name);
     ASSERT_TRUE (expected.isNotEmpty()) << "no reference for " << c.name << "; run with --update-golden";
     EXPECT_EQ (prints.toString(), expected) << c.name;
+#endif
 }
 
 // Without the stepped source the drift would follow the wall clock and a

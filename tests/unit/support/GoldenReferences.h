@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -38,6 +39,63 @@ public:
 private:
     static constexpr std::uint64_t prime = 0x100000001b3ull;
     std::uint64_t hash { 0xcbf29ce484222325ull };
+};
+
+// Segment by segment, the RMS and the peak magnitude of a stream of values: a
+// summary of a render that still means something where a platform's maths
+// library moves the last bits, so it is compared within a tolerance.
+class LevelTrace
+{
+public:
+    explicit LevelTrace (size_t valuesPerSegmentToUse) :
+        valuesPerSegment (valuesPerSegmentToUse) { }
+
+    template <typename Value>
+    void add (const Value* values, size_t count)
+    {
+        for (size_t i = 0; i < count; ++i)
+            add (values[i]);
+    }
+
+    template <typename Value>
+    void add (Value value)
+    {
+        const auto magnitude = std::abs (static_cast<double> (value));
+        sumOfSquares += magnitude * magnitude;
+        peak = juce::jmax (peak, magnitude);
+
+        if (++valuesInSegment == valuesPerSegment)
+            closeSegment();
+    }
+
+    // "rms:peak" per segment, the last one possibly short, comma separated.
+    juce::String toString() const
+    {
+        auto segments = text;
+
+        if (valuesInSegment > 0)
+            segments.add (segmentText());
+
+        return segments.joinIntoString (",");
+    }
+
+private:
+    void closeSegment()
+    {
+        text.add (segmentText());
+        sumOfSquares = peak = 0.0;
+        valuesInSegment = 0;
+    }
+
+    juce::String segmentText() const
+    {
+        return juce::String (std::sqrt (sumOfSquares / (double) valuesInSegment), 9, true) + ":" + juce::String (peak, 9, true);
+    }
+
+    size_t valuesPerSegment;
+    juce::StringArray text;
+    double sumOfSquares { 0.0 }, peak { 0.0 };
+    size_t valuesInSegment { 0 };
 };
 
 // A file of "name value" lines, one per golden case.
