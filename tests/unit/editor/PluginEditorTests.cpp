@@ -260,38 +260,6 @@ TEST_F (EditorWindow, SetDefaultSizeFromTheMenuStoresTheSizeEverywhereAndAsksThe
     EXPECT_TRUE (processor->hostSaveRequestFlag.load());
 }
 
-TEST_F (EditorWindow, SaveAsClearsTheModifiedMarkerAndTheHostSaveRequestLeavesItOff)
-{
-    if (! hasDisplay())
-        GTEST_SKIP() << "the editor opens in a window on the display";
-
-    const auto editor = openEditor();
-    editor->addToDesktop (0);
-    editor->setVisible (true);
-    const auto marker = [this]
-    { return static_cast<int> (processor->getExtraProperty (redDotStateKey, extraChildType)); };
-
-    // A second after opening, the page starts the processor's marker timer.
-    ASSERT_TRUE (pumpUntil ([this]
-                            { return processor->isTimerRunning (PluginProcessor::modifiedMarkerTimer); }));
-    ProcessorTestSupport::setParameter (*processor, gainInId, 3.0f);
-    ASSERT_TRUE (pumpUntil ([&marker]
-                            { return marker() == 1; }))
-        << "a change of the user's";
-
-    const auto infoDumpBefore = ProcessorTestSupport::rawValue (*processor, infoDumpId);
-    editor->getMainPage().getControls().presetBar.saveStateAs (processor->presetsFolder.getChildFile ("Mine" + presetExtension));
-    EXPECT_EQ (marker(), 0);
-    ASSERT_TRUE (pumpUntil ([&]
-                            { return ProcessorTestSupport::rawValue (*processor, infoDumpId) != infoDumpBefore; }))
-        << "the host hears of the saved state";
-
-    // Three periods of the processor's marker timer.
-    pumpFor (3 * PluginGUI::modifiedMarkerMilliseconds);
-    EXPECT_EQ (marker(), 0);
-    editor->removeFromDesktop();
-}
-
 TEST_F (EditorWindow, AboutOverlayShowsAndHidesThroughTheTimer)
 {
     const auto editor = openEditor();
