@@ -12,11 +12,10 @@ cmake --build "$build_dir"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_stack_use_after_return=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-# Left out: the host-block equivalence tests compare two renders whose filter
-# drift follows the wall clock, which the sanitizers slow too much to match;
-# the window tests' screenshots crash inside the system's uninstrumented
-# libpng (png_warning) under AddressSanitizer; JUCE's image convolution, which
-# blurs the About overlay's backdrop, forms pointers left of the image.
+# Left out: the window tests' screenshots crash inside the system's
+# uninstrumented libpng (png_warning) under AddressSanitizer; JUCE's image
+# convolution, which blurs the About overlay's backdrop, forms pointers left of
+# the image.
 ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "$(nproc)" \
-    -E "^(HostBlocks|Vst3Editor)\\.|^EditorWindow\\.AboutOverlay"
+    -E "^Vst3Editor\\.|^EditorWindow\\.AboutOverlay"
 bash tools/fuzz.sh "$build_dir"

@@ -36,10 +36,7 @@ void ProcessorRig::processSilence (int numBlocks)
 
 void ProcessorRig::freezeDrift()
 {
-    driftFrozen = true;
-
-    for (auto* filter : { processor.oomphDrift.get(), processor.poomphDrift.get(), &processor.clipper->toneLow, &processor.clipper->toneHigh })
-        filter->driftEnabled = false;
+    processor.setDriftSource (stoppedClock);
 }
 
 juce::AudioBuffer<double> noise (int numSamples, int seed, double amplitude)

@@ -32,15 +32,18 @@ struct ProcessorRig
     // One block of silence: lets the audio thread pick up pending settings.
     void processSilence (int numBlocks = 1);
 
-    // Holds off every random filter drift, so that two processors fed the same
-    // audio run the same filters.
+    // Holds off every random drift, so that two processors fed the same audio
+    // run the same filters however long either takes to render: the drifts
+    // read a clock that never moves from the time they last fell due (0, so
+    // call it before the first block).
     void freezeDrift();
 
+    // Declared before the processor, which keeps a pointer to it.
+    SteppedDriftSource stoppedClock { 0, 0 };
     std::unique_ptr<PluginProcessor> owner;
     PluginProcessor& processor;
     juce::MidiBuffer midi;
     int blockSize { 512 };
-    bool driftFrozen { false };
 };
 
 juce::AudioBuffer<double> noise (int numSamples, int seed, double amplitude = 0.5);
@@ -53,9 +56,6 @@ juce::AudioBuffer<double> positionRamp (int numSamples);
 template <typename Sample>
 void ProcessorRig::processBlock (juce::AudioBuffer<Sample>& block)
 {
-    if (driftFrozen)
-        processor.lastDriftTime = juce::Time::getMillisecondCounter();
-
     processor.processBlock (block, midi);
 }
 
