@@ -315,9 +315,10 @@ void PresetManagerGui::saveStateAs (const juce::File& chosen)
         return;
 
     // JUCE's own dialog, where the system offers none, hands back the name as
-    // typed; without the extension the preset would never be listed.
-    const auto file = chosen.getFileName().endsWithIgnoreCase (presetExtension) ? chosen
-                                                                               : chosen.getSiblingFile (chosen.getFileName() + presetExtension);
+    // typed; without the extension the preset would never be listed. Not
+    // getSiblingFile, which reads a name beginning with "~" as a path from the
+    // home folder.
+    const auto file = chosen.getFileName().endsWithIgnoreCase (presetExtension) ? chosen : juce::File (chosen.getFullPathName() + presetExtension);
 
     // Names beginning with "." are the preset folder's temporary files, which
     // are never listed and are deleted once old.

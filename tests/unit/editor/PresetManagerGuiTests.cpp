@@ -365,6 +365,7 @@ TEST_F (PresetBarTest, SaveAsAddsTheExtensionWhenTheNameLacksIt)
         { "Warm Bus", "Warm Bus.K72Preset" },
         { "Warm.Bus", "Warm.Bus.K72Preset" },
         { "Quiet.k72preset", "Quiet.k72preset" },
+        { "~Warm", "~Warm.K72Preset" },
     };
 
     for (const auto& c : cases)
@@ -374,10 +375,15 @@ TEST_F (PresetBarTest, SaveAsAddsTheExtensionWhenTheNameLacksIt)
         auto bar = openBar (*processor);
         pumpMessages();
 
-        bar->saveStateAs (presetsFolder().getChildFile (c.typed));
+        // Not getChildFile, which reads a name beginning with "~" as a path
+        // from the home folder.
+        const auto inPresetsFolder = [] (const char* name)
+        { return juce::File (presetsFolder().getFullPathName() + juce::File::getSeparatorString() + name); };
+
+        bar->saveStateAs (inPresetsFolder (c.typed));
         pumpMessages();
 
-        const auto written = presetsFolder().getChildFile (c.written);
+        const auto written = inPresetsFolder (c.written);
         EXPECT_EQ (readPreset (written).name, getPresetBaseName (written.getFullPathName()));
         EXPECT_EQ (presetsFolder().findChildFiles (juce::File::findFiles, false, "*").size(), 5) << "one file more";
         EXPECT_EQ (bar->getPresetBox().getText(), getPresetBaseName (written.getFullPathName()));
