@@ -56,23 +56,23 @@ int GridMeter::peakFrameFor (float peakDb) { return frameFor (peakDb, peakFrameC
 
 bool GridMeter::follow()
 {
-    lastLevel = juce::jmin (juce::jmax (levelSource(), floorDb), ceilingDb);
+    const auto level = juce::jmin (juce::jmax (levelSource(), floorDb), ceilingDb);
 
     // Rises are shown at once; a fall runs down the ramp towards the floor and
     // stops at the level, so a level that wavers by less than a step holds still.
-    if (displayedLevel.getCurrentValue() > lastLevel)
+    if (displayedLevel.getCurrentValue() > level)
         displayedLevel.setTargetValue (floorDb);
     else
-        displayedLevel.setCurrentAndTargetValue (lastLevel);
+        displayedLevel.setCurrentAndTargetValue (level);
 
     displayedLevel.skip (fallStepsPerTick);
 
-    if (displayedLevel.getCurrentValue() < lastLevel)
-        displayedLevel.setCurrentAndTargetValue (lastLevel);
-    lastPeak = juce::jmin (juce::jmax (peakSource(), floorDb), ceilingDb);
+    if (displayedLevel.getCurrentValue() < level)
+        displayedLevel.setCurrentAndTargetValue (level);
 
+    const auto peak = juce::jmin (juce::jmax (peakSource(), floorDb), ceilingDb);
     const auto levelFrame = levelFrameFor (displayedLevel.getCurrentValue());
-    const auto peakFrame = peakFrameFor (lastPeak);
+    const auto peakFrame = peakFrameFor (peak);
     const auto changed = levelFrame != shownLevelFrame || peakFrame != shownPeakFrame;
     shownLevelFrame = levelFrame;
     shownPeakFrame = peakFrame;

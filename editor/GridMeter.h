@@ -42,8 +42,6 @@ private:
 
     MeterValueSource levelSource;
     MeterValueSource peakSource;
-    float lastLevel { -100.0f };
-    float lastPeak { -100.0f };
     juce::Array<juce::Image> levelFrames;
     juce::Array<juce::Image> peakFrames;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> displayedLevel { -60.0f };
