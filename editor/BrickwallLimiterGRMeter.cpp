@@ -76,14 +76,14 @@ void BrickwallLimiterGRMeter::timerCallback (int timerId)
 
     const auto textBefore = getShownText();
     const auto frameBefore = shownFrame();
-    lastValue = valueSource();
+    const auto value = valueSource();
 
-    if (lastValue != previousValue)
-        displayedValue.setTargetValue (lastValue);
+    if (value != previousValue)
+        displayedValue.setTargetValue (value);
 
     // Runs the ramp to its end within the tick.
     displayedValue.skip (skippedSteps);
-    previousValue = lastValue;
+    previousValue = value;
 
     // A reading that draws the same picture asks for no repaint.
     if (getShownText() != textBefore || shownFrame() != frameBefore)

@@ -35,7 +35,6 @@ private:
     int frameCount { 1 };
     juce::Array<juce::Image> frames;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> displayedValue { 0.0f };
-    float lastValue { -100.0f };
     float previousValue { -99.0f };
     juce::Font font { juce::Font::getDefaultSansSerifFontName(), 17.0f, juce::Font::plain };
     juce::Rectangle<float> textArea;
