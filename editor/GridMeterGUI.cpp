@@ -163,11 +163,6 @@ void GridMeterGUI::paint (juce::Graphics& g)
     }
 }
 
-void GridMeterGUI::updateReadOut (float& readOut, Globals::MeasuringPoints point, Globals::LevelType type, int channel)
-{
-    readOut = getLevel (false, point, type, channel);
-}
-
 void GridMeterGUI::takeLoudnessReading()
 {
     // The read-out moves once per loudnessTicks ticks.
@@ -213,14 +208,14 @@ void GridMeterGUI::timerCallback (int timerId)
     if (timerId != readOutTimer)
         return;
 
-    updateReadOut (rmsInputLeft, Globals::input, Globals::rms, 0);
-    updateReadOut (rmsInputRight, Globals::input, Globals::rms, 1);
-    updateReadOut (rmsOutputLeft, Globals::output, Globals::rms, 0);
-    updateReadOut (rmsOutputRight, Globals::output, Globals::rms, 1);
-    updateReadOut (peakInputLeft, Globals::input, Globals::peak, 0);
-    updateReadOut (peakInputRight, Globals::input, Globals::peak, 1);
-    updateReadOut (peakOutputLeft, Globals::output, Globals::peak, 0);
-    updateReadOut (peakOutputRight, Globals::output, Globals::peak, 1);
+    rmsInputLeft = getLevel (false, Globals::input, Globals::rms, 0);
+    rmsInputRight = getLevel (false, Globals::input, Globals::rms, 1);
+    rmsOutputLeft = getLevel (false, Globals::output, Globals::rms, 0);
+    rmsOutputRight = getLevel (false, Globals::output, Globals::rms, 1);
+    peakInputLeft = getLevel (false, Globals::input, Globals::peak, 0);
+    peakInputRight = getLevel (false, Globals::input, Globals::peak, 1);
+    peakOutputLeft = getLevel (false, Globals::output, Globals::peak, 0);
+    peakOutputRight = getLevel (false, Globals::output, Globals::peak, 1);
     takeLoudnessReading();
 
     const auto texts = readOutTexts();

@@ -55,7 +55,6 @@ private:
 
     void placeMeter (juce::Rectangle<float> area, Gui::GridMeter& meter);
     void drawCellText (juce::Graphics& g, const juce::String& text, juce::Point<int> corner);
-    void updateReadOut (float& readOut, Globals::MeasuringPoints point, Globals::LevelType type, int channel);
     void takeLoudnessReading();
     void followGlow();
 
