@@ -4,8 +4,9 @@
 
 // Where the slow random drifts read the time and draw their random numbers.
 // The system source reads the wall clock and draws from a lock-free
-// generator that the audio thread and the parameter threads share safely. A render that must come out the same every time gives the
-// processor a SteppedDriftSource instead.
+// generator that the audio thread and the parameter threads share safely. A
+// render that must come out the same every time gives the processor a
+// SteppedDriftSource instead.
 class DriftSource
 {
 public:

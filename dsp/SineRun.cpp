@@ -177,7 +177,6 @@ __attribute__ ((target ("avx2,fma"))) void applyFourAtATime (float* values, int 
         values[i] = sineOf (values[i]);
 }
 
-
 enum class Path
 {
     library,

@@ -25,7 +25,6 @@ juce::File& documentsFolderOverride()
     return folder;
 }
 
-
 std::function<void (const juce::File&)>& documentOpenerOverride()
 {
     static std::function<void (const juce::File&)> opener;
