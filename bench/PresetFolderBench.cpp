@@ -9,6 +9,7 @@
 #include "processor/Identifiers.h"
 #include "processor/Platform.h"
 #include "processor/PluginProcessor.h"
+#include "unit/processor/TemporaryDocumentsFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,9 +34,6 @@ class PresetFolder
 public:
     explicit PresetFolder (int presetCount)
     {
-        documents.createDirectory();
-        Platform::setCommonDocumentsFolderOverride (documents);
-
         // A preset as the preset bar saves it: every parameter and the
         // settings an edited state carries.
         juce::MemoryBlock preset;
@@ -60,12 +58,6 @@ public:
             file.setLastModificationTime (pastDate);
     }
 
-    ~PresetFolder()
-    {
-        Platform::setCommonDocumentsFolderOverride ({});
-        documents.deleteRecursively();
-    }
-
     int filesWrittenSinceSetUp() const
     {
         int written = 0;
@@ -80,8 +72,8 @@ private:
     juce::Array<juce::File> presetFiles() const { return presets.findChildFiles (juce::File::findFiles, false, "*"); }
 
     const juce::Time pastDate { 2020, 0, 1, 12, 0 };
-    const juce::File documents { juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("k72-bench-presets", {}) };
-    const juce::File presets { documents.getChildFile ("Orvant Kesmir/K72 Dravon/Presets") };
+    const TemporaryDocumentsFolder documents;
+    const juce::File presets { Platform::getProductFolder ("Presets") };
 };
 
 void BM_CreateProcessorOverPresets (benchmark::State& state)
