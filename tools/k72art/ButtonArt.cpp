@@ -148,8 +148,8 @@ Glyph saveAsGlyph()
         g.setColour (colour);
         g.fillRect (plus.withSizeKeepingCentre (plus.getWidth(), 2.2f));
         g.fillRect (plus.withSizeKeepingCentre (2.2f, plus.getHeight()));
-        g.setFont (letteringFont (Lettering::condensedBold, square.getHeight() * 0.95f));
-        g.drawText ("AS", area.withTrimmedLeft (disk.getRight() - area.getX() + square.getWidth() * 0.3f), juce::Justification::centredLeft, false);
+        g.setFont (letteringFont (Lettering::condensedBold, square.getHeight() * 1.15f));
+        g.drawText ("AS", area.withTrimmedLeft (disk.getRight() - area.getX() + square.getWidth() * 0.55f), juce::Justification::centredLeft, false);
     };
 }
 
@@ -226,10 +226,12 @@ void drawSquareLamp (juce::Graphics& g, juce::Rectangle<float> frame, bool lit, 
     g.fillRoundedRectangle (bezel, 6.0f);
     const auto lens = bezel.reduced (6.0f);
     const auto colour = lit ? litColour : darkColour;
-    g.setGradientFill ({ colour.brighter (lit ? 0.5f : 0.1f), lens.getCentre(), colour.darker (0.6f), lens.getTopLeft(), true });
+    g.setGradientFill ({ colour.brighter (lit ? 0.5f : 0.1f), lens.getCentre(), colour.darker (lit ? 0.25f : 0.6f), lens.getTopLeft(), true });
     g.fillRoundedRectangle (lens, 3.0f);
-    g.setColour (lit ? juce::Colours::black.withAlpha (0.7f) : litColour.withAlpha (0.35f));
-    g.setFont (letteringFont (Lettering::condensedBold, lens.getHeight() * 0.32f));
+    // Dark on the lit lens, the lamp's colour on the dark one: either way the
+    // word stands well over 4.5:1 against the lens around it.
+    g.setColour (lit ? juce::Colour (0xff0a0a0b) : litColour);
+    g.setFont (letteringFont (Lettering::condensedBold, lens.getHeight() * 0.42f));
     g.drawText (word, lens, juce::Justification::centred, false);
 }
 
@@ -260,18 +262,23 @@ void drawMeterModeButton (juce::Graphics& g, juce::Rectangle<float> frame, bool 
     drawLegend (g, "PEAK", body.withTrimmedTop (body.getHeight() * 0.5f), font, peakLit ? Colours::gold : Colours::iconGrey);
 }
 
+// The switch shows this picture at half its size, so its capitals fill the
+// frame's height: the font's ascent and descent reach past the frame, which
+// clips nothing but the space above and below them.
 void drawPrePostLettering (juce::Graphics& g, juce::Rectangle<float> frame, bool post)
 {
-    g.setFont (letteringFont (Lettering::bold, frame.getHeight() * 0.85f));
+    auto font = letteringFont (Lettering::bold, frame.getHeight() * 1.42f);
+    font.setHorizontalScale (0.76f);
+    g.setFont (font);
     g.setColour (Colours::meterYellow);
-    g.drawText (post ? "POST" : "PRE", frame, juce::Justification::centred, false);
+    g.drawText (post ? "POST" : "PRE", frame.withSizeKeepingCentre (frame.getWidth(), font.getHeight()), juce::Justification::centred, false);
 }
 
 void drawStateSwitch (juce::Graphics& g, juce::Rectangle<float> frame, bool bLit)
 {
     const auto plate = frame.reduced (2.0f, 3.0f);
     drawPlate (g, plate);
-    const auto font = letteringFont (Lettering::bold, plate.getHeight() * 0.58f);
+    const auto font = letteringFont (Lettering::bold, plate.getHeight() * 0.72f);
     drawLegend (g, "A", plate.withWidth (plate.getWidth() * 0.5f), font, bLit ? Colours::iconGrey : Colours::gold);
     drawLegend (g, "B", plate.withTrimmedLeft (plate.getWidth() * 0.5f), font, bLit ? Colours::gold : Colours::iconGrey);
     g.setColour (juce::Colours::black.withAlpha (0.6f));
@@ -283,7 +290,7 @@ void drawOversamplingType (juce::Graphics& g, juce::Rectangle<float> frame, int 
     static const juce::StringArray names { "VINT.", "INT.", "HD" };
     const auto plate = frame.reduced (2.0f, 3.0f);
     drawPlate (g, plate);
-    wordGlyph (names[type], 0.46f) (g, plate, Colours::gold);
+    wordGlyph (names[type], 0.72f) (g, plate, Colours::gold);
 }
 
 void drawSizeButton (juce::Graphics& g, juce::Rectangle<float> frame, bool filled)
@@ -298,7 +305,9 @@ void drawSizeButton (juce::Graphics& g, juce::Rectangle<float> frame, bool fille
     else
         g.drawRoundedRectangle (box, 3.0f, 1.2f);
     g.setFont (letteringFont (Lettering::bold, box.getHeight() * 0.8f));
-    g.setColour (filled ? Colours::panelDark : Colours::iconGrey);
+    // Drawn at two thirds of its size, where the grey of the outline would
+    // leave the thin letter faint.
+    g.setColour (filled ? Colours::panelDark : Colours::legend);
     g.drawText ("S", box, juce::Justification::centred, false);
 }
 } // namespace k72art

@@ -9,7 +9,9 @@ namespace k72art
 // Draws a symbol or a word into an area in one colour.
 using Glyph = std::function<void (juce::Graphics&, juce::Rectangle<float> area, juce::Colour colour)>;
 
-Glyph wordGlyph (const juce::String& word, float heightShare = 0.5f);
+// The keys are drawn at half their size at the window's base size; a word at
+// two thirds of the plate's height prints capitals over 6 px tall there.
+Glyph wordGlyph (const juce::String& word, float heightShare = 0.66f);
 Glyph powerGlyph();
 Glyph polarityGlyph();
 Glyph dualMonoGlyph();

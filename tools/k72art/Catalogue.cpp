@@ -88,7 +88,7 @@ std::vector<Picture> buildCatalogue()
           { drawKey (g, f, copyArrowGlyph (index >= 2), index % 2 == 1, Colours::gold); } },
         key ("ICON_13_menu", 62, menuGlyph()),
         valueField ("ICON_19_OUT", 116, 113, { "OUT", "", 0.4f, 1.0f }),
-        valueField ("ICON_20_LMTR_threshold", 104, 101, { "", "dBFS", 0.0f, 0.62f }),
+        valueField ("ICON_20_LMTR_threshold", 104, 101, { "", "dB", 0.0f, 0.62f }),
         still ("ICON_21_LMTR_GR", 104, 34, PngEncoding::palette8, drawGainReductionFrame),
         key ("ICON_CLIP_BTN", 69, wordGlyph ("CLIP")),
         { "ICON_Close_BTN", 58, 38, 2, PngEncoding::palette8, [] (juce::Graphics& g, Frame f, int)

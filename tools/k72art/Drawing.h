@@ -15,19 +15,23 @@ enum class Lettering
 
 juce::Font letteringFont (Lettering lettering, float height);
 
-// The house colours, shared by the panel, the controls and the meters.
+// The house colours, shared by the panel, the controls and the meters. The
+// dim legend and the grey of an unlit key still stand 4.5:1 against the
+// lightest plate they are printed on, as lettering 6 px tall needs.
 namespace Colours
 {
 const juce::Colour panelDark { 0xff141517 };
 const juce::Colour legend { 0xffc9c4b8 };
-const juce::Colour legendDim { 0xff8a867d };
+const juce::Colour legendDim { 0xffa9a499 };
 const juce::Colour gold { 0xffe0b052 };
-const juce::Colour iconGrey { 0xff7d7f83 };
+const juce::Colour iconGrey { 0xff9a9ca0 };
 const juce::Colour bypassRed { 0xffe0392f };
 const juce::Colour orange { 0xffff8a2a };
 const juce::Colour meterGreen { 0xff45e05a };
 const juce::Colour meterYellow { 0xfff2d43a };
 const juce::Colour meterRed { 0xfff03a2c };
+// The meter scale's 0 dB mark, light enough to read on the level panel.
+const juce::Colour scaleRed { 0xffff6a5a };
 } // namespace Colours
 
 // Share of the travel that frame `index` of `count` frames stands for: 0 for

@@ -261,7 +261,10 @@ void drawValueField (juce::Graphics& g, juce::Rectangle<float> frame, float shar
     g.setColour (juce::Colours::white.withAlpha (0.1f));
     g.drawRoundedRectangle (field, 3.0f, 1.0f);
 
-    const auto font = letteringFont (Lettering::condensedBold, frame.getHeight() * 0.42f);
+    // The field is drawn at half its size at the window's base size: capitals
+    // over 6 px tall there, narrowed to leave the value its room.
+    auto font = letteringFont (Lettering::condensedBold, frame.getHeight() * 0.65f);
+    font.setHorizontalScale (0.74f);
     if (layout.label.isNotEmpty())
         drawLegend (g, layout.label, frame.withWidth (frame.getWidth() * layout.fieldStart), font, Colours::legend);
     if (layout.unit.isNotEmpty())

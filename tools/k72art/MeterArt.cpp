@@ -74,9 +74,14 @@ void drawGainReductionFrame (juce::Graphics& g, juce::Rectangle<float> frame)
     g.fillRoundedRectangle (body, 5.0f);
     g.setColour (juce::Colour (0xff0b0c0d));
     g.fillRoundedRectangle (body.reduced (2.5f), 3.5f);
-    const auto font = letteringFont (Lettering::condensedBold, frame.getHeight() * 0.36f);
-    drawLegend (g, "GR", body.withWidth (24.0f), font, Colours::legendDim);
-    drawLegend (g, "dB", body.withTrimmedLeft (body.getWidth() - 24.0f), font, Colours::legendDim);
+    // Drawn at a little over half its size at the window's base size; inside
+    // the dark face, clear of the light rim, and narrowed so that a reading of
+    // two digits keeps 2 px from the dB.
+    auto font = letteringFont (Lettering::condensedBold, frame.getHeight() * 0.55f);
+    font.setHorizontalScale (0.7f);
+    const auto face = body.reduced (6.0f, 0.0f);
+    drawLegend (g, "GR", face, font, Colours::legendDim, juce::Justification::centredLeft);
+    drawLegend (g, "dB", face, font, Colours::legendDim, juce::Justification::centredRight);
 }
 
 namespace

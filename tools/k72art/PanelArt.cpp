@@ -14,15 +14,21 @@ constexpr float headerBottom = 49.0f;
 
 // Legend sizes in design units. The window opens at half the design size,
 // where a capital of these letters is 0.63 of the size: 26 units print
-// capitals 8 px tall there, the least that reads at a glance. The footer's
-// group legends live in a strip 19 units high and take the largest size that
-// fits their group; the saturation knob's name sits between two scale numbers.
+// capitals 8 px tall there, the size that reads at a glance, and 20 units
+// 6 px, the least any legend may have. The footer's group legends live in a
+// strip 19 units high; the saturation knob's name sits between two scale
+// numbers. Those two are narrowed to fit their room.
 constexpr float knobNameSize = 26.0f;
 constexpr float subNameSize = 26.0f;
 constexpr float smallSize = 26.0f;
-constexpr float saturationNameSize = 20.0f;
-constexpr float groupSizes[] = { 19.0f, 13.5f };
+constexpr float saturationNameSize = 21.0f;
+constexpr float saturationNameWidth = 0.7f;
+constexpr float groupSize = 20.5f;
+constexpr float groupWidth = 0.72f;
 constexpr float footerTop = 1053.0f;
+// Group legends in one row keep 6 px apart at the base size, well more than
+// the space between two words of one legend.
+constexpr float groupGap = 12.0f;
 
 // The plates that group the controls, raised a little from the panel.
 const Rect lowPlate { 6, 56, 282, 690 };
@@ -122,28 +128,32 @@ void scaleEnds (juce::Graphics& g, juce::Point<float> centre, float radius, cons
     }
 }
 
-// A legend over a group of controls, with a rule either side that spans it.
-void groupLegend (juce::Graphics& g, const juce::String& text, float left, float right, float y)
+juce::Font narrowedLegendFont (float height, float widthShare)
 {
-    auto font = legendFont (groupSizes[0], 0.04f);
-    for (const auto size : groupSizes)
-    {
-        font = legendFont (size, 0.04f);
-        if (font.getStringWidthFloat (text) + 36.0f <= right - left)
-            break;
-    }
-    const auto groupSize = font.getHeight();
-    const auto textWidth = font.getStringWidthFloat (text) + 12.0f;
-    const auto centre = juce::jmax ((left + right) * 0.5f, left + textWidth * 0.5f);
-    drawLegend (g, text, { centre - textWidth * 0.5f, y - groupSize * 0.6f, textWidth, groupSize * 1.2f }, font, Colours::legendDim);
-    if (right - left > textWidth + 60.0f)
+    auto font = legendFont (height, 0.02f);
+    font.setHorizontalScale (widthShare);
+    return font;
+}
+
+// A legend over a group of controls, set at the group's left like a tab, or
+// further right where the legend before it in its row reaches; where the
+// group is wider than its legend, a rule runs on to the group's end. Returns
+// where the legend ends.
+float groupLegend (juce::Graphics& g, const juce::String& text, float left, float right, float y, float notBefore)
+{
+    const auto font = narrowedLegendFont (groupSize, groupWidth);
+    const auto textWidth = font.getStringWidthFloat (text);
+    const auto textLeft = juce::jmax (left + 2.0f, notBefore);
+    drawLegend (g, text, { textLeft, y - groupSize * 0.6f, textWidth + 2.0f, groupSize * 1.2f }, font, Colours::legendDim,
+                juce::Justification::centredLeft);
+    const auto textRight = textLeft + textWidth;
+    if (right - textRight > 60.0f)
     {
         g.setColour (Colours::legendDim.withAlpha (0.5f));
-        g.fillRect (left + 4.0f, y, centre - textWidth * 0.5f - left - 4.0f, 1.0f);
-        g.fillRect (centre + textWidth * 0.5f, y, right - 4.0f - centre - textWidth * 0.5f, 1.0f);
-        g.fillRect (left + 4.0f, y, 1.0f, 5.0f);
+        g.fillRect (textRight + 6.0f, y, right - 10.0f - textRight, 1.0f);
         g.fillRect (right - 5.0f, y, 1.0f, 5.0f);
     }
+    return textRight;
 }
 
 void drawMainKnobLegends (juce::Graphics& g)
@@ -168,10 +178,13 @@ void drawMainKnobLegends (juce::Graphics& g)
         const auto centre = knobCentre (knob.control, mainKnobCentreShare);
         const auto frameRadius = knob.control.getWidth() * 0.5f;
         legendAt (g, knob.name, { centre.x, centre.y - frameRadius - 15.0f }, knobNameSize);
-        scaleEnds (g, centre, frameRadius + 9.0f, knob.minimum, knob.maximum);
+        // Clear of the ends of the knob's own scale, which point at them.
+        scaleEnds (g, centre, frameRadius + 13.0f, knob.minimum, knob.maximum);
     }
-    // Between the two ends of its scale, where the value shows while it turns.
-    drawLegend (g, "SATURATION", Rect (200.0f, saturationNameSize * 1.2f).withCentre ({ saturationKnob.getCentreX(), saturationKnob.getBottom() - 27.0f }), legendFont (saturationNameSize, 0.0f), Colours::legend);
+    // Between the two ends of its scale, where the value shows while it turns;
+    // a little left of the knob's centre, as the 10 on the right is wider than the 0.
+    drawLegend (g, "SATURATION", Rect (200.0f, saturationNameSize * 1.2f).withCentre ({ saturationKnob.getCentreX() - 4.0f, saturationKnob.getBottom() - 27.0f }),
+                narrowedLegendFont (saturationNameSize, saturationNameWidth), Colours::legend);
 }
 
 void drawArcKnobLegends (juce::Graphics& g)
@@ -194,13 +207,14 @@ void drawSwitchLegends (juce::Graphics& g)
     drawRecess (g, routingButton.withSizeKeepingCentre (routingButton.getWidth() * 0.62f, routingButton.getHeight() * 0.78f), 3.0f, juce::Colour (0xff0a0a0b));
     legendAt (g, "ROUTE", { routingButton.getX() - 20.0f, routingButton.getCentreY() }, subNameSize);
     // Beside its button: above it is the end of the Main Out scale.
-    drawLegend (g, "DELTA", { deltaButton.getRight() + 4.0f, deltaButton.getCentreY() - 13.0f, 90.0f, 26.0f }, legendFont (20.0f), Colours::legendDim,
+    drawLegend (g, "DELTA", { deltaButton.getRight() + 4.0f, deltaButton.getCentreY() - 13.0f, 90.0f, 26.0f }, legendFont (22.0f), Colours::legendDim,
                 juce::Justification::centredLeft);
 
-    const auto footerLegendY = footerTop - 10.0f;
-    groupLegend (g, "DUAL MONO", dualMonoButton.getX(), dualMonoButton.getRight(), footerLegendY);
-    groupLegend (g, "OVERSAMPLING", osButton.getX(), osTypeSelector.getRight(), footerLegendY);
-    groupLegend (g, "CLIPPER", clipperButton.getX(), clipOutKnob.getRight(), footerLegendY);
+    // Low in the strip, clear of the drive plate's shadow above it.
+    const auto footerLegendY = footerTop - 8.0f;
+    const auto dualMonoEnd = groupLegend (g, "DUAL MONO", dualMonoButton.getX(), dualMonoButton.getRight(), footerLegendY, 0.0f);
+    groupLegend (g, "OVERSAMPLING", osButton.getX(), osTypeSelector.getRight(), footerLegendY, dualMonoEnd + groupGap);
+    groupLegend (g, "CLIPPER", clipperButton.getX(), clipOutKnob.getRight(), footerLegendY, 0.0f);
 }
 
 void drawReadoutWindow (juce::Graphics& g, Rect cell)
@@ -220,7 +234,7 @@ void drawMeterScale (juce::Graphics& g, Rect meter, bool labelsOnRight)
         g.fillRect (tickX, y - 0.5f, 5.0f, 1.0f);
         const auto label = Rect (44.0f, smallSize * 1.2f).withCentre ({ labelsOnRight ? meter.getRight() + 28.0f : meter.getX() - 28.0f, y });
         drawLegend (g, decibels > 0 ? "+" + juce::String (decibels) : juce::String (decibels), label, font,
-                    decibels >= 0 ? Colours::meterRed.withMultipliedBrightness (0.85f) : Colours::legendDim);
+                    decibels >= 0 ? Colours::scaleRed : Colours::legendDim);
     }
 }
 
@@ -258,15 +272,22 @@ void drawLevelPanel (juce::Graphics& g)
     drawReadoutWindow (g, rmsInLeft.getUnion (rmsInRight));
     drawReadoutWindow (g, rmsOutLeft.getUnion (rmsOutRight));
 
+    // A read-out squeezes its number into its cell, which may fill it; the
+    // legends keep 3 px clear of the cells.
     const auto small = smallSize;
-    legendAt (g, "LUFS", { loudness.getCentreX(), loudness.getBottom() + 12.0f }, small, Colours::legendDim);
-    legendAt (g, "PEAK", { peakIn.getCentreX(), peakIn.getBottom() + 12.0f }, small, Colours::legendDim);
-    legendAt (g, "PEAK", { peakOut.getCentreX(), peakOut.getBottom() + 12.0f }, small, Colours::legendDim);
-    legendAt (g, "RMS", { rmsIn.getCentreX(), rmsIn.getY() - 10.0f }, small, Colours::legendDim);
-    legendAt (g, "RMS", { rmsOut.getCentreX(), rmsOut.getY() - 10.0f }, small, Colours::legendDim);
-    for (const auto& [cell, letter, onLeft] : { std::tuple { rmsInLeft, "L", true }, std::tuple { rmsInRight, "R", true },
-                                                std::tuple { rmsOutLeft, "L", false }, std::tuple { rmsOutRight, "R", false } })
-        legendAt (g, letter, { onLeft ? cell.getRight() + 9.0f : cell.getX() - 9.0f, cell.getCentreY() }, small, Colours::legendDim);
+    legendAt (g, "LUFS", { loudness.getCentreX(), loudness.getBottom() + 14.0f }, small, Colours::legendDim);
+    legendAt (g, "PEAK", { peakIn.getCentreX(), peakIn.getBottom() + 14.0f }, small, Colours::legendDim);
+    legendAt (g, "PEAK", { peakOut.getCentreX(), peakOut.getBottom() + 14.0f }, small, Colours::legendDim);
+    // Beside their read-outs, towards the middle of the panel: between the
+    // cells there is no room for them.
+    const auto font = legendFont (small);
+    for (const auto& [cell, text, onLeft] : { std::tuple { rmsInLeft, "L", true }, std::tuple { rmsInRight, "R", true }, std::tuple { rmsIn, "RMS", true },
+                                              std::tuple { rmsOutLeft, "L", false }, std::tuple { rmsOutRight, "R", false }, std::tuple { rmsOut, "RMS", false } })
+    {
+        const auto area = onLeft ? Rect (cell.getRight() + 6.0f, cell.getY() - 6.0f, 80.0f, cell.getHeight() + 12.0f)
+                                 : Rect (cell.getX() - 86.0f, cell.getY() - 6.0f, 80.0f, cell.getHeight() + 12.0f);
+        drawLegend (g, text, area, font, Colours::legendDim, onLeft ? juce::Justification::centredLeft : juce::Justification::centredRight);
+    }
 }
 
 void drawBranding (juce::Graphics& g)
@@ -281,7 +302,7 @@ void drawBranding (juce::Graphics& g)
     g.drawText ("K72 Dravon", title, juce::Justification::centred, false);
 
     const Rect maker { 296, 113, 450, 28 };
-    const auto makerFont = legendFont (20.0f, 0.25f);
+    const auto makerFont = legendFont (22.0f, 0.25f);
     const auto makerWidth = makerFont.getStringWidthFloat ("Orvant Kesmir");
     const auto markSize = 28.0f;
     const auto left = maker.getCentreX() - (makerWidth + markSize + 8.0f) * 0.5f;

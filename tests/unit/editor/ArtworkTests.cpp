@@ -1,5 +1,7 @@
 #include "editor/PanelLayout.h"
+#include "editor/PluginEditor.h"
 #include "unit/editor/EditorTestSupport.h"
+#include "unit/processor/ProcessorTestSupport.h"
 
 #include <BinaryData.h>
 
@@ -434,61 +436,274 @@ TEST (ArtworkContrast, EveryValueReadOutStandsOutFromWhatItIsWrittenOn)
 
 namespace
 {
-// How many pixel rows of the area carry lettering: brighter than the panel,
-// and as grey as the printed legends.
-int letteringRows (const juce::Image& picture, juce::Rectangle<int> area)
+// What a legend shows in the picture, measured in one area that holds it and
+// the ground it is written on. The ground is the area's most common shade;
+// the lettering's colour is the pixel that stands out from it most; a pixel
+// is lettering where it is at least half of the way from the one to the
+// other, as a glyph that covers at least half of it draws it.
+struct Lettering
 {
-    auto first = -1, last = -1;
+    int rows = 0; // from the top of the highest glyph to the bottom of the lowest
+    bool nearEdge = false; // lettering within 2 px of the area's edge
+    double contrast = 1.0; // against the ground, where it comes closest to the lettering
+};
+
+float luma (juce::Colour colour)
+{
+    return 0.2126f * colour.getRed() + 0.7152f * colour.getGreen() + 0.0722f * colour.getBlue();
+}
+
+Lettering measureLettering (const juce::Image& picture, juce::Rectangle<int> area)
+{
+    std::vector<float> shades;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            shades.push_back (luma (picture.getPixelAt (x, y)));
+
+    auto sorted = shades;
+    std::nth_element (sorted.begin(), sorted.begin() + (long) sorted.size() / 2, sorted.end());
+    const auto ground = sorted[sorted.size() / 2];
+
+    size_t strongest = 0;
+    for (size_t i = 0; i < shades.size(); ++i)
+        if (std::abs (shades[i] - ground) > std::abs (shades[strongest] - ground))
+            strongest = i;
+    const auto text = shades[strongest];
+    const auto textColour = picture.getPixelAt (area.getX() + (int) strongest % area.getWidth(), area.getY() + (int) strongest / area.getWidth());
+
+    const auto isLettering = [&] (int x, int y)
+    {
+        if (! area.contains (x, y))
+            return false;
+        const auto shade = shades[(size_t) ((y - area.getY()) * area.getWidth() + x - area.getX())];
+        return text != ground && (shade - (ground + text) * 0.5f) * (text - ground) >= 0.0f;
+    };
+
+    Lettering found;
+    auto top = -1, bottom = -1;
+    std::vector<double> groundContrasts;
+    const auto inner = area.reduced (2);
 
     for (int y = area.getY(); y < area.getBottom(); ++y)
         for (int x = area.getX(); x < area.getRight(); ++x)
-            if (const auto pixel = picture.getPixelAt (x, y); pixel.getBrightness() > 0.4f && pixel.getSaturation() < 0.3f)
+        {
+            if (isLettering (x, y))
             {
-                first = first < 0 ? y : first;
-                last = y;
-                break;
+                top = top < 0 ? y : top;
+                bottom = y;
+                found.nearEdge = found.nearEdge || ! inner.contains (x, y);
+                continue;
             }
 
-    return first < 0 ? 0 : last - first + 1;
+            // The glyphs' soft edges belong to neither.
+            auto besideLettering = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    besideLettering = besideLettering || isLettering (x + dx, y + dy);
+            if (! besideLettering)
+                groundContrasts.push_back (contrast (textColour, picture.getPixelAt (x, y)));
+        }
+
+    found.rows = top < 0 ? 0 : bottom - top + 1;
+    if (! groundContrasts.empty())
+    {
+        // The twentieth of the ground closest to the lettering, so that no
+        // single stray pixel decides.
+        std::nth_element (groundContrasts.begin(), groundContrasts.begin() + (long) groundContrasts.size() / 20, groundContrasts.end());
+        found.contrast = groundContrasts[groundContrasts.size() / 20];
+    }
+    return found;
 }
 
 struct Legend
 {
     const char* text;
-    juce::Rectangle<int> designArea;
-    int leastPixels;
+    juce::Rectangle<int> designArea; // holds the legend with 2 px or more of its ground round it, and nothing else
+    int leastPixels; // capital height at the base size
 };
 
-TEST (ArtworkLegibility, PrintedLegendsAreAtLeastEightPixelsTallAtTheOpeningSize)
+// The page in one setting of its switches, and the legends that setting shows.
+struct PageSetting
 {
-    // The background as the window draws it at its opening size.
-    juce::Image page (juce::Image::ARGB, 514, 552, true);
-    {
-        juce::Graphics g (page);
-        g.drawImage (load ("K72_background_png"), page.getBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
-    }
+    const char* name;
+    std::vector<std::pair<juce::String, float>> parameters;
+    bool slotB;
+    std::vector<Legend> legends;
+};
 
-    // Capitals and figures; the footer's group legends share a strip 19
-    // design units high with their rules.
-    const Legend legends[] = {
-        { "OOMPH", { 100, 98, 115, 32 }, 8 },
-        { "ATTN", { 15, 65, 80, 32 }, 8 },
-        { "ON", { 210, 312, 55, 36 }, 8 },
-        { "10, the Oomph scale", { 100, 243, 40, 32 }, 8 },
-        { "ROUTE", { 775, 700, 88, 30 }, 8 },
-        { "LUFS", { 488, 194, 74, 30 }, 8 },
-        { "-12, the meter scale", { 358, 324, 48, 30 }, 8 },
-        { "SAT @", { 283, 772, 80, 32 }, 8 },
-        { "CLIPPER", { 530, 1034, 90, 19 }, 5 },
-        { "OVERSAMPLING", { 80, 1034, 110, 19 }, 4 },
-    };
+// The switches' lettering sits in the same place lit and dark.
+const std::vector<Legend> switchLettering {
+    { "MOD", { 138, 10, 48, 26 }, 6 },
+    { "OS", { 80, 1066, 32, 26 }, 6 },
+    { "CLIP", { 310, 1066, 48, 26 }, 6 },
+    { "A", { 796, 10, 26, 26 }, 6 },
+    { "B", { 844, 10, 22, 26 }, 6 },
+    { "OUT on its SAT @ lamp", { 300, 820, 48, 26 }, 6 },
+    { "IN on its SAT @ lamp", { 700, 820, 28, 26 }, 6 },
+};
 
-    for (const auto& legend : legends)
+std::vector<Legend> joined (std::vector<Legend> first, const std::vector<Legend>& second)
+{
+    first.insert (first.end(), second.begin(), second.end());
+    return first;
+}
+
+// Every setting of the switches that changes a legend or a button's
+// lettering, and where each legend is, in design units. The first shows every
+// legend printed on the panel; the transformer's type plate is decoration and
+// not among them.
+const PageSetting pageSettings[] = {
+    { "lit",
+      { { clipperSwitchId, 1.0f }, { osId, 1.0f }, { osTypeId, 0.0f }, { modId, 1.0f }, { satPositionId, 1.0f }, { routeSwitchId, 0.0f } },
+      false,
+      joined ({
+                  { "K72 Dravon", { 382, 64, 276, 42 }, 8 },
+                  { "Orvant Kesmir", { 460, 114, 172, 26 }, 6 },
+                  { "OOMPH", { 108, 98, 96, 28 }, 8 },
+                  { "OOMPH, scale 10", { 100, 250, 36, 28 }, 8 },
+                  { "OOMPH, scale 45", { 178, 250, 36, 28 }, 8 },
+                  { "POOMPH", { 100, 484, 110, 30 }, 8 },
+                  { "POOMPH, scale 45", { 98, 636, 36, 28 }, 8 },
+                  { "POOMPH, scale 82", { 178, 636, 36, 28 }, 8 },
+                  { "SWEET", { 836, 98, 90, 28 }, 8 },
+                  { "SWEET, scale 0", { 832, 250, 20, 28 }, 8 },
+                  { "SWEET, scale 100", { 898, 250, 48, 28 }, 8 },
+                  { "MIX", { 854, 484, 52, 28 }, 8 },
+                  { "MIX, scale DRY", { 816, 636, 52, 28 }, 8 },
+                  { "MIX, scale WET", { 892, 636, 58, 28 }, 8 },
+                  { "IN DRIVE", { 146, 846, 114, 28 }, 8 },
+                  { "IN DRIVE, scale -6", { 154, 976, 32, 26 }, 8 },
+                  { "IN DRIVE, scale +24", { 212, 976, 52, 26 }, 8 },
+                  { "MAIN OUT", { 774, 846, 128, 30 }, 8 },
+                  { "MAIN OUT, scale -24", { 782, 976, 44, 26 }, 8 },
+                  { "MAIN OUT, scale +6", { 852, 976, 38, 26 }, 8 },
+                  { "ATTN (Oomph)", { 18, 66, 70, 28 }, 8 },
+                  { "ATTN (Poomph)", { 18, 454, 70, 28 }, 8 },
+                  { "FINE", { 946, 66, 62, 28 }, 8 },
+                  { "ON (Oomph)", { 216, 316, 42, 28 }, 8 },
+                  { "ON (Poomph)", { 214, 704, 42, 28 }, 8 },
+                  { "ON (Sweet)", { 792, 316, 42, 28 }, 8 },
+                  { "O2", { 902, 414, 40, 30 }, 8 },
+                  { "SAT @ (out)", { 282, 772, 82, 30 }, 8 },
+                  { "SAT @ (in)", { 672, 772, 82, 30 }, 8 },
+                  { "ROUTE", { 776, 700, 88, 30 }, 8 },
+                  { "DELTA", { 930, 988, 68, 26 }, 6 },
+                  { "SATURATION", { 468, 1010, 102, 26 }, 6 },
+                  { "DUAL MONO", { 0, 1032, 100, 26 }, 6 },
+                  { "OVERSAMPLING", { 102, 1032, 126, 26 }, 6 },
+                  { "CLIPPER", { 296, 1032, 72, 26 }, 6 },
+                  { "IN, under the input meter", { 316, 618, 34, 28 }, 8 },
+                  { "OUT, under the output meter", { 678, 618, 58, 28 }, 8 },
+                  { "LUFS", { 490, 196, 66, 28 }, 8 },
+                  { "PEAK (in)", { 326, 196, 52, 26 }, 8 },
+                  { "PEAK (out)", { 678, 196, 52, 26 }, 8 },
+                  { "L (in)", { 376, 642, 22, 26 }, 8 },
+                  { "R (in)", { 376, 664, 24, 26 }, 8 },
+                  { "RMS (in)", { 376, 702, 58, 28 }, 8 },
+                  { "L (out)", { 642, 642, 20, 26 }, 8 },
+                  { "R (out)", { 640, 664, 22, 26 }, 8 },
+                  { "RMS (out)", { 604, 702, 58, 28 }, 8 },
+                  { "0 on the input meter", { 374, 256, 22, 30 }, 8 },
+                  { "-6 on the input meter", { 370, 290, 30, 30 }, 8 },
+                  { "-12 on the input meter", { 364, 326, 42, 28 }, 8 },
+                  { "-18 on the input meter", { 364, 360, 42, 28 }, 8 },
+                  { "-24 on the input meter", { 364, 394, 42, 28 }, 8 },
+                  { "-30 on the input meter", { 364, 428, 42, 30 }, 8 },
+                  { "-36 on the input meter", { 364, 464, 42, 28 }, 8 },
+                  { "-48 on the input meter", { 364, 532, 42, 30 }, 8 },
+                  { "-60 on the input meter", { 364, 602, 42, 28 }, 8 },
+                  { "0 on the output meter", { 646, 256, 22, 30 }, 8 },
+                  { "-6 on the output meter", { 642, 290, 30, 30 }, 8 },
+                  { "-12 on the output meter", { 636, 326, 42, 28 }, 8 },
+                  { "-18 on the output meter", { 636, 360, 42, 28 }, 8 },
+                  { "-24 on the output meter", { 636, 394, 42, 28 }, 8 },
+                  { "-30 on the output meter", { 636, 428, 42, 30 }, 8 },
+                  { "-36 on the output meter", { 636, 464, 42, 28 }, 8 },
+                  { "-48 on the output meter", { 636, 532, 42, 30 }, 8 },
+                  { "-60 on the output meter", { 636, 602, 42, 28 }, 8 },
+                  { "0 on the saturation scale", { 444, 1012, 22, 26 }, 8 },
+                  { "1 on the saturation scale", { 396, 962, 22, 28 }, 8 },
+                  { "2 on the saturation scale", { 378, 894, 22, 30 }, 8 },
+                  { "3 on the saturation scale", { 396, 828, 22, 30 }, 8 },
+                  { "4 on the saturation scale", { 444, 780, 24, 28 }, 8 },
+                  { "5 on the saturation scale", { 512, 764, 20, 28 }, 8 },
+                  { "6 on the saturation scale", { 578, 780, 22, 28 }, 8 },
+                  { "7 on the saturation scale", { 626, 830, 22, 28 }, 8 },
+                  { "8 on the saturation scale", { 644, 894, 22, 30 }, 8 },
+                  { "9 on the saturation scale", { 626, 962, 22, 28 }, 8 },
+                  { "10 on the saturation scale", { 572, 1012, 34, 26 }, 8 },
+                  { "PRE", { 864, 702, 36, 24 }, 6 },
+                  { "AS", { 730, 10, 32, 26 }, 6 },
+                  { "S", { 974, 1072, 24, 26 }, 6 },
+                  { "VINT.", { 140, 1066, 56, 26 }, 6 },
+                  { "dB (Clip)", { 454, 1064, 32, 28 }, 6 },
+                  { "GR", { 496, 1066, 30, 26 }, 6 },
+                  { "dB (GR)", { 576, 1066, 28, 26 }, 6 },
+                  { "KNEE", { 610, 1066, 52, 26 }, 6 },
+                  { "OUT (Clip Out)", { 734, 1066, 44, 26 }, 6 },
+              },
+              switchLettering) },
+    { "dark", { { clipperSwitchId, 0.0f }, { osId, 0.0f }, { modId, 0.0f }, { satPositionId, 0.0f }, { routeSwitchId, 1.0f } }, true, joined ({ { "POST", { 858, 702, 48, 24 }, 6 } }, switchLettering) },
+    { "internal", { { osId, 1.0f }, { osTypeId, 1.0f } }, false, { { "INT.", { 146, 1066, 44, 26 }, 6 } } },
+    { "hd", { { osId, 1.0f }, { osTypeId, 2.0f } }, false, { { "HD", { 150, 1066, 36, 26 }, 6 } } },
+};
+
+juce::Image paintEditorAtBaseSize (const PageSetting& setting)
+{
+    auto processor = ProcessorTestSupport::makeProcessor();
+    for (const auto& [id, value] : setting.parameters)
+        ProcessorTestSupport::setParameter (*processor, id, value);
+
+    PluginEditor editor (*processor);
+    editor.setSize (PanelLayout::baseWidth, PanelLayout::baseHeight);
+    auto& abSwitch = editor.getMainPage().getControls().abSwitch;
+    // Only the switch's picture matters here, not the slot it loads.
+    abSwitch.setToggleState (setting.slotB, juce::dontSendNotification);
+    return EditorTestSupport::paint (editor);
+}
+
+TEST (ArtworkLegibility, EveryLegendAndButtonLetteringReadsAtTheBaseSize)
+{
+    for (const auto& setting : pageSettings)
     {
-        const auto area = juce::Rectangle<int> (legend.designArea.getX() / 2, legend.designArea.getY() / 2, legend.designArea.getWidth() / 2,
-                                                legend.designArea.getHeight() / 2);
-        EXPECT_GE (letteringRows (page, area), legend.leastPixels) << legend.text;
+        const auto page = paintEditorAtBaseSize (setting);
+        EditorTestSupport::savePicture (page, juce::String ("legends-") + setting.name);
+
+        for (const auto& legend : setting.legends)
+        {
+            const auto area = legend.designArea / 2;
+            const auto shown = measureLettering (page, area);
+            EXPECT_GE (shown.rows, legend.leastPixels) << legend.text << " (" << setting.name << ")";
+            EXPECT_FALSE (shown.nearEdge) << legend.text << " comes within 2 px of " << area.toString() << " (" << setting.name << ")";
+            EXPECT_GE (shown.contrast, 4.5) << legend.text << " (" << setting.name << ")";
+
+            // With each legend 2 px inside its own area and no other area
+            // reaching in there, no two legends come closer than 2 px.
+            for (const auto& other : setting.legends)
+                if (&other != &legend)
+                {
+                    EXPECT_FALSE (area.reduced (2).intersects (other.designArea / 2)) << legend.text << " and " << other.text;
+                }
+        }
     }
+}
+
+// The saturation position's lamps write their word dark on the lit lens and
+// in the lamp's colour on the dark one; both must read, in the picture itself
+// as well as on the page.
+TEST (ArtworkContrast, SaturationPositionLampsLetteringStandsOutLitAndDark)
+{
+    // Where the word sits on the lens, with 2 px of lens round it.
+    const juce::Rectangle<int> wordArea { 14, 24, 44, 24 };
+
+    for (const auto* resource : { "BTN_SAT_in_png", "BTN_SAT_out_png" })
+        for (const auto frame : { 0, 1 })
+        {
+            const auto shown = measureLettering (frameOf (load (resource), 2, frame), wordArea);
+            EXPECT_GE (shown.rows, 12) << resource << " frame " << frame;
+            EXPECT_FALSE (shown.nearEdge) << resource << " frame " << frame;
+            EXPECT_GE (shown.contrast, 4.5) << resource << " frame " << frame;
+        }
 }
 
 // Pixels where the icon is drawn, not see-through.
