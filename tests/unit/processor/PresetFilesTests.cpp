@@ -264,14 +264,10 @@ TEST_F (PresetFolder, StartupLoadsAnExistingDefaultInSmallLetters)
 {
     write ("default.k72preset", encode ("<K72><PARAM id=\"zr_k72_mix_sldr\" value=\"0.25\"/></K72>"));
     write ("Warm.K72Preset", encode ("<K72/>"));
-    const juce::File leftOver { write ("._Warm.K72Preset", encode ("<K72/>")) };
-    leftOver.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::hours (1.0));
-    // As another instance's write in flight would be.
-    write (".Warm_temp1f2e.K72Preset", encode ("<K72/>"));
 
     PluginProcessor processor;
 
-    EXPECT_EQ (fileNamesInFolder(), juce::StringArray (".Warm_temp1f2e.K72Preset", "default.k72preset", "Warm.K72Preset"));
+    EXPECT_EQ (fileNamesInFolder(), juce::StringArray ("default.k72preset", "Warm.K72Preset"));
     EXPECT_EQ (processor.presetFiles.size(), 2);
     EXPECT_TRUE (processor.presetFiles[0].endsWith ("default.k72preset"));
     EXPECT_TRUE (processor.presetFiles[1].endsWith ("Warm.K72Preset"));
@@ -283,6 +279,49 @@ TEST_F (PresetFolder, StartupLoadsAnExistingDefaultInSmallLetters)
     EXPECT_EQ (processor.stateSlotB, processor.stateSlotA);
 }
 
+// Hidden files are never listed. Of them, only the temporary files of preset
+// writes are deleted, and only once they are too old to be another
+// instance's write in flight; whatever else a user or another program keeps
+// in the folder stays, however old.
+TEST_F (PresetFolder, StartUpDeletesOnlyTheLeftOversOfItsOwnWrites)
+{
+    write ("Warm.K72Preset", encode ("<K72/>"));
+    const auto anHourAgo = juce::Time::getCurrentTime() - juce::RelativeTime::hours (1.0);
+    const auto leftOver = ".k72-4242-0123456789abcdef.tmp";
+    const juce::StringArray kept {
+        ".k72-4243-fedcba9876543210.tmp", // another instance's write in flight
+        "._Warm.K72Preset",
+        ".K72Preset",
+        ".notes",
+        ".Warm_temp1f2e.K72Preset",
+        ".k72-42-0123.tmp",
+        ".k72--0123456789abcdef.tmp",
+        ".k72-x-0123456789abcdef.tmp",
+        ".k72-42-0123456789ABCDEF.tmp",
+        "k72-42-0123456789abcdef.tmp",
+        ".k72-42-0123456789abcdef.tmp.K72Preset",
+    };
+
+    for (const auto& name : kept)
+        if (name != kept[0])
+            presets.getChildFile (write (name, encode ("<K72/>"))).setLastModificationTime (anHourAgo);
+
+    write (kept[0], encode ("<K72/>"));
+    presets.getChildFile (write (leftOver, encode ("<K72/>"))).setLastModificationTime (anHourAgo);
+
+    PluginProcessor processor;
+
+    auto expected = kept;
+    expected.addArray ({ "Default.K72Preset", "Warm.K72Preset" });
+    expected.sort (true);
+    EXPECT_EQ (fileNamesInFolder(), expected);
+    EXPECT_EQ (processor.presetFiles, juce::StringArray (presets.getChildFile ("Default.K72Preset").getFullPathName(),
+                                                         presets.getChildFile ("Warm.K72Preset").getFullPathName()));
+
+    for (const auto& name : kept)
+        EXPECT_EQ (bytes (name), encode ("<K72/>")) << name;
+}
+
 TEST_F (PresetFolder, NamePassAddsOneNameLastOrSetsEveryName)
 {
     const juce::StringArray list {
@@ -292,7 +331,7 @@ TEST_F (PresetFolder, NamePassAddsOneNameLastOrSetsEveryName)
         write ("Mix.Live.K72Preset", encode ("<k72/>")),
     };
 
-    EXPECT_EQ (writePresetNames (list), list);
+    EXPECT_EQ (writePresetNamesAndIndices (list), list);
 
     const auto noName = decode ("NoName.K72Preset");
     EXPECT_EQ (noName->getNumChildElements(), 3);
@@ -316,11 +355,13 @@ TEST_F (PresetFolder, IndexPassSetsPositionsOnlyWhereTheFileHoldsOne)
         write ("P3.K72Preset", encode ("<K72><Extra id=\"ZR_K72_PRESETINDEX\" value=\"0\"/></K72>")),
     };
 
-    EXPECT_EQ (writePresetIndices (list), list);
+    EXPECT_EQ (writePresetNamesAndIndices (list), list);
 
     EXPECT_EQ (settingValues (*decode ("P0.K72Preset"), presetIndexKey), juce::StringArray ("0.0"));
     EXPECT_EQ (settingValues (*decode ("P1.K72Preset"), presetIndexKey), juce::StringArray());
-    EXPECT_EQ (decode ("P2.K72Preset")->getNumChildElements(), 0);
+    EXPECT_EQ (decode ("P1.K72Preset")->getNumChildElements(), 1);
+    EXPECT_EQ (settingValues (*decode ("P2.K72Preset"), presetIndexKey), juce::StringArray());
+    EXPECT_EQ (decode ("P2.K72Preset")->getNumChildElements(), 1) << "only the name";
     EXPECT_EQ (settingValues (*decode ("P3.K72Preset"), presetIndexKey), juce::StringArray ("3.0"));
 }
 
@@ -338,8 +379,7 @@ TEST_F (PresetFolder, PassesRewritePresetsWithTheLongestNames)
     ASSERT_TRUE (file.appendData (content.getData(), content.getSize()));
     const juce::StringArray list { file.getFullPathName() };
 
-    writePresetNames (list);
-    writePresetIndices (list);
+    writePresetNamesAndIndices (list);
 
     const auto xml = decode (fileName);
     ASSERT_NE (xml, nullptr);
@@ -386,7 +426,7 @@ TEST_F (PresetFolder, BadFilesAreSkippedWithoutStoppingThePasses)
 
     list.add (write ("Good.K72Preset", encode ("<K72><EXTRA id=\"zr_k72_presetindex\" value=\"0\"/></K72>")));
 
-    writePresetIndices (writePresetNames (list));
+    writePresetNamesAndIndices (list);
 
     for (const auto& file : bad)
     {
