@@ -38,6 +38,20 @@ std::function<void (const juce::File&)>& documentOpenerOverride()
     return opener;
 }
 
+std::function<void (juce::Array<juce::File>&)>& listingOrderOverride()
+{
+    static std::function<void (juce::Array<juce::File>&)> reorder;
+    return reorder;
+}
+
+juce::Array<juce::File> inListingOrder (juce::Array<juce::File> files)
+{
+    if (listingOrderOverride())
+        listingOrderOverride() (files);
+
+    return files;
+}
+
 // ".k72-" + the process id + "-" + 16 random hexadecimal digits + ".tmp": at
 // most 42 bytes, so it fits wherever the file's own name does.
 const juce::String temporaryPrefix { ".k72-" };
@@ -145,7 +159,7 @@ bool isRegularFile (const juce::File& file) { return file.existsAsFile(); }
 
 juce::Array<juce::File> findRegularFiles (const juce::File& folder)
 {
-    return folder.findChildFiles (juce::File::findFiles, false, "*");
+    return inListingOrder (folder.findChildFiles (juce::File::findFiles, false, "*"));
 }
 
 bool readRegularFile (const juce::File& file, std::size_t maxBytes, juce::MemoryBlock& data)
@@ -278,7 +292,7 @@ juce::Array<juce::File> findRegularFiles (const juce::File& folder)
     }
 
     closedir (directory);
-    return files;
+    return inListingOrder (std::move (files));
 }
 
 bool readRegularFile (const juce::File& file, std::size_t maxBytes, juce::MemoryBlock& data)
@@ -419,5 +433,10 @@ bool openDocument (const juce::File& document)
 void setDocumentOpenerOverride (std::function<void (const juce::File&)> opener)
 {
     documentOpenerOverride() = std::move (opener);
+}
+
+void setListingOrderOverride (std::function<void (juce::Array<juce::File>&)> reorder)
+{
+    listingOrderOverride() = std::move (reorder);
 }
 } // namespace Platform

@@ -47,6 +47,12 @@ bool isRegularFile (const juce::File& file);
 // hold it faithfully, and making a String of it can write past JUCE's buffer.
 juce::Array<juce::File> findRegularFiles (const juce::File& folder);
 
+// Makes findRegularFiles hand its files to the given function before it
+// returns them, so tests can list a folder in another system's order (NTFS
+// lists by name, the others as the files happen to lie); an empty function
+// restores the system's order.
+void setListingOrderOverride (std::function<void (juce::Array<juce::File>&)> reorder);
+
 // Reads a regular file whole when it holds at most maxBytes; otherwise reads
 // nothing and returns false. Opening never waits: a pipe or device put in the
 // file's place is refused, not read.

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace juce
@@ -169,6 +171,40 @@ TEST (PresetList, KeysEqualIgnoringCaseKeepTheListingsOrder)
                pathsInFolder ({ "Default.K72Preset", "a.K72Preset", "b.K72Preset", "warm.K72Preset", "WARM.K72Preset", "Warm.k72preset" }));
 }
 
+// std::sort and std::stable_sort part ways only past 16 entries: 32
+// spellings of one name, listed in a shuffled order among others.
+TEST (PresetList, NamesEqualIgnoringCaseKeepTheListingsOrderPastSixteenPresets)
+{
+    juce::StringArray spellings;
+
+    for (int shuffled = 0; shuffled < 32; ++shuffled)
+    {
+        const auto bits = shuffled * 13 % 32;
+        juce::String name;
+
+        for (int letter = 0; letter < 5; ++letter)
+            name += juce::String::charToString ((bits >> letter & 1) != 0 ? juce::String ("WARMX")[letter] : juce::String ("warmx")[letter]);
+
+        spellings.add (inFolder (name + presetExtension));
+    }
+
+    juce::StringArray listed { inFolder ("Default.K72Preset"), inFolder ("zz.K72Preset") };
+    juce::StringArray expected { inFolder ("Default.K72Preset"), inFolder ("a.K72Preset") };
+
+    for (int i = 0; i < spellings.size(); ++i)
+    {
+        listed.add (spellings[i]);
+
+        if (i == 20)
+            listed.add (inFolder ("a.K72Preset"));
+    }
+
+    expected.addArray (spellings);
+    expected.add (inFolder ("zz.K72Preset"));
+    ASSERT_EQ (listed.size(), 35);
+    EXPECT_EQ (sortPresetPaths (listed), expected);
+}
+
 TEST (PresetList, BaseNameAndDefaultRule)
 {
     struct Case
@@ -233,6 +269,87 @@ protected:
     const TemporaryDocumentsFolder documents;
     const juce::File presets { documents.getFolder().getChildFile ("Orvant Kesmir/K72 Dravon/Presets") };
 };
+
+// NTFS lists a folder by name, so a preset named before "Default" comes
+// first; other systems list in any order. Default is put first whatever the
+// order, and is the preset that a new instance loads.
+TEST_F (PresetFolder, DefaultComesFirstWhateverTheListingsOrder)
+{
+    write ("A Bus.K72Preset", encode ("<K72><PARAM id=\"zr_k72_mix_sldr\" value=\"0.5\"/></K72>"));
+    write ("Default.K72Preset", encode ("<K72><PARAM id=\"zr_k72_mix_sldr\" value=\"0.25\"/></K72>"));
+    write ("Zed.K72Preset", encode ("<K72><PARAM id=\"zr_k72_mix_sldr\" value=\"0.75\"/></K72>"));
+    const juce::StringArray ordered { presets.getChildFile ("Default.K72Preset").getFullPathName(),
+                                      presets.getChildFile ("A Bus.K72Preset").getFullPathName(),
+                                      presets.getChildFile ("Zed.K72Preset").getFullPathName() };
+
+    struct ListingOrder
+    {
+        const char* what;
+        std::function<void (juce::Array<juce::File>&)> reorder;
+    };
+
+    const ListingOrder orders[] = {
+        { "by name, as NTFS lists", [] (juce::Array<juce::File>& files)
+          { files.sort(); } },
+        { "by name backwards", [] (juce::Array<juce::File>& files)
+          { files.sort();
+            std::reverse (files.begin(), files.end()); } },
+    };
+
+    for (const auto& order : orders)
+    {
+        SCOPED_TRACE (order.what);
+        Platform::setListingOrderOverride (order.reorder);
+        PluginProcessor processor;
+        Platform::setListingOrderOverride (nullptr);
+
+        EXPECT_EQ (processor.presetFiles, ordered);
+        EXPECT_FLOAT_EQ (rawValue (processor, mixId), 0.25f);
+        EXPECT_EQ (processor.getExtraProperty (presetNameKey, extraChildType).toString(), "Default");
+    }
+}
+
+// The largest preset the module reads is exactly the size limit. A rewrite
+// that would take a preset past it is not made: the file stays as it is.
+TEST_F (PresetFolder, APresetOfExactlyTheSizeLimitLoadsAndOneByteMoreDoesNot)
+{
+    // The padding setting takes up whatever the size asks for.
+    const auto presetOfSize = [] (std::size_t size, const juce::String& storedName)
+    {
+        const auto withPadding = [&storedName] (std::size_t padding)
+        {
+            return encode ("<K72><PARAM id=\"zr_k72_mix_sldr\" value=\"0.25\"/><EXTRA id=\"zr_k72_presetname\" value=\"" + storedName
+                           + "\"/><EXTRA id=\"padding\" value=\"" + juce::String::repeatedString ("x", static_cast<int> (padding)) + "\"/></K72>");
+        };
+
+        return withPadding (size - withPadding (0).getSize());
+    };
+
+    const struct
+    {
+        std::size_t size;
+        bool loads;
+    } cases[] = { { maxStateBlockBytes, true }, { maxStateBlockBytes + 1, false } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.size);
+        presets.deleteRecursively();
+        const auto defaultPreset = presetOfSize (c.size, "Default");
+        const auto unnamedPreset = presetOfSize (c.size, "B");
+        ASSERT_EQ (defaultPreset.getSize(), c.size);
+        ASSERT_EQ (unnamedPreset.getSize(), c.size);
+        write ("Default.K72Preset", defaultPreset);
+        write ("Big.K72Preset", unnamedPreset);
+
+        PluginProcessor processor;
+
+        EXPECT_FLOAT_EQ (rawValue (processor, mixId), c.loads ? 0.25f : 0.0f);
+        EXPECT_EQ (readPresetFile (presets.getChildFile ("Big.K72Preset")).getSize(), c.loads ? c.size : 0u);
+        EXPECT_EQ (bytes ("Default.K72Preset"), defaultPreset);
+        EXPECT_EQ (bytes ("Big.K72Preset"), unnamedPreset) << "a rewrite past the limit would cost the preset";
+    }
+}
 
 TEST_F (PresetFolder, FirstStartCreatesTheFolderAndLoadsANewDefault)
 {
