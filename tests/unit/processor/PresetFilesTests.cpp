@@ -592,10 +592,6 @@ TEST_F (PresetFolder, AnUnusableDefaultLeavesTheFreshTree)
     }
 }
 
-// Linux only: under Wine, two threads replacing one file at once make Wine's
-// ReplaceFileW fail and leave its own backups (rf*.tmp) in the folder, with
-// or without JUCE.
-#if JUCE_LINUX
 TEST_F (PresetFolder, TwoProcessorsBuiltAtOnceLeaveEveryFileAValidBlock)
 {
     for (const auto* name : { "a", "B", "c", "Mix.Live" })
@@ -633,7 +629,6 @@ TEST_F (PresetFolder, TwoProcessorsBuiltAtOnceLeaveEveryFileAValidBlock)
         EXPECT_EQ (settingValues (*xml, presetNameKey), juce::StringArray (getPresetBaseName (name))) << name;
     }
 }
-#endif
 // Every hostile block as a preset file, beside good ones, through a whole
 // start-up: the hostile files stay on disk as they are, the good ones are
 // listed, named and indexed, and the Default loads.
