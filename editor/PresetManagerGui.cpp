@@ -347,7 +347,8 @@ void PresetManagerGui::saveStateAs (const juce::File& chosen)
         askToOverwrite (file, [bar = juce::Component::SafePointer<PresetManagerGui> (this), file] (bool replace)
                         {
                             if (replace && bar != nullptr)
-                                bar->writeStateAsPreset (file); });
+                                bar->writeStateAsPreset (file);
+                        });
         return;
     }
 

@@ -381,9 +381,7 @@ bool replaceFileContent (const juce::File& file, const juce::MemoryBlock& data)
 {
     const auto target = resolveLinks (file);
     const auto targetPath = target.getFullPathName();
-    struct stat old
-    {
-    };
+    struct stat old {};
     const auto exists = stat (targetPath.toRawUTF8(), &old) == 0;
 
     if (exists ? ! S_ISREG (old.st_mode) || (old.st_mode & S_IWUSR) == 0 : errno != ENOENT)
