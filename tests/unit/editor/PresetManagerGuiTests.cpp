@@ -611,6 +611,27 @@ TEST_F (PresetBarTest, SaveAndSaveAsLeaveAReadOnlyPresetAloneAndSaySo)
     EXPECT_EQ (warnings.size(), 3u);
 }
 
+// A preset that is a link stays a link: Save writes the file it names.
+TEST_F (PresetBarTest, SaveWritesALinkedPresetThroughToItsTarget)
+{
+    const auto target = documents.getFolder().getChildFile ("Elsewhere/Shared.K72Preset");
+    target.getParentDirectory().createDirectory();
+    ASSERT_TRUE (presetFile ("A").moveFileTo (target));
+    ASSERT_TRUE (target.createSymbolicLink (presetFile ("A"), false));
+    auto processor = makeProcessor();
+    storeSelection (*processor, 1);
+    auto bar = openBar (*processor);
+    pumpMessages();
+    tweak (*processor);
+
+    bar->getSaveButton().triggerClick();
+    pumpMessages();
+
+    EXPECT_TRUE (presetFile ("A").isSymbolicLink());
+    EXPECT_NEAR (readPreset (target).gainIn, tweakedGain, 0.01f);
+    EXPECT_TRUE (warnings.empty());
+}
+
 // A disk that fills part-way through the write: the preset keeps every byte
 // it had, no half-written file is left, and the user is told.
 TEST_F (PresetBarTest, SaveAndSaveAsOnAFullDiskLoseNothingAndSaySo)
