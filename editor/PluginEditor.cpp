@@ -287,7 +287,7 @@ void PluginEditor::showMissingFileWarning()
 void PluginEditor::showDefaultSizeNotStored()
 {
     juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Set Default Size",
-                                            "The default size could not be stored: the preset folder holds no readable Default preset.");
+                                            "The default size could not be stored: the preset folder holds no Default preset that can be read and written.");
 }
 
 bool PluginEditor::storeSizeInDefaultPreset (float width, float height)
@@ -314,7 +314,7 @@ bool PluginEditor::storeSizeInDefaultPreset (float width, float height)
     auto allWritten = true;
 
     for (const auto& path : defaultPresets)
-        allWritten = juce::File (path).replaceWithData (block.getData(), block.getSize()) && allWritten;
+        allWritten = Platform::replaceFileContent (juce::File (path), block) && allWritten;
 
     return allWritten;
 }

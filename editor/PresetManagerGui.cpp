@@ -32,6 +32,20 @@ void showWarningBox (const juce::String& title, const juce::String& message)
 {
     juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message);
 }
+
+// In the words of JUCE's own save dialog.
+void askWithQuestionBox (const juce::File& existing, std::function<void (bool)> answer)
+{
+    juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon,
+                                        juce::translate ("File already exists"),
+                                        juce::translate ("There's already a file called: FLNM").replace ("FLNM", existing.getFullPathName())
+                                            + "\n\n" + juce::translate ("Are you sure you want to overwrite it?"),
+                                        juce::translate ("Overwrite"),
+                                        juce::translate ("Cancel"),
+                                        nullptr,
+                                        juce::ModalCallbackFunction::create ([answer = std::move (answer)] (int result)
+                                                                             { answer (result != 0); }));
+}
 } // namespace
 
 PresetManagerGui::PresetManagerGui (PluginProcessor& pluginProcessor) :
@@ -39,6 +53,7 @@ PresetManagerGui::PresetManagerGui (PluginProcessor& pluginProcessor) :
     askForSaveAsFile ([this]
                       { openSaveAsChooser(); }),
     showWarning (showWarningBox),
+    askToOverwrite (askWithQuestionBox),
     processorRef (pluginProcessor),
     chooserStartFolder (Platform::getProductFolder ("Presets"))
 {
@@ -285,10 +300,7 @@ void PresetManagerGui::saveSelectedPreset()
     }
 
     if (! writeStateTo (juce::File (listedPaths[index])))
-    {
         before.restore();
-        showSaveError();
-    }
 }
 
 void PresetManagerGui::openSaveAsChooser()
@@ -320,14 +332,31 @@ void PresetManagerGui::saveStateAs (const juce::File& chosen)
     // home folder.
     const auto file = chosen.getFileName().endsWithIgnoreCase (presetExtension) ? chosen : juce::File (chosen.getFullPathName() + presetExtension);
 
-    // Names beginning with "." are the preset folder's temporary files, which
-    // are never listed and are deleted once old.
+    // Names beginning with "." are hidden files, which the preset folder
+    // never lists.
     if (Platform::getFileName (file.getFullPathName()).startsWithChar ('.'))
     {
         showWarning (juce::translate ("Error whilst saving"), juce::translate ("A preset name cannot begin with \".\"."));
         return;
     }
 
+    // The dialog asked about the name as typed, not the one written. A
+    // read-only file is never replaced, so nothing needs asking.
+    if (file != chosen && file.exists() && ! Platform::isReadOnly (file))
+    {
+        askToOverwrite (file, [bar = juce::Component::SafePointer<PresetManagerGui> (this), file] (bool replace)
+                        {
+                            if (replace && bar != nullptr)
+                                bar->writeStateAsPreset (file);
+                        });
+        return;
+    }
+
+    writeStateAsPreset (file);
+}
+
+void PresetManagerGui::writeStateAsPreset (const juce::File& file)
+{
     const SettingsSnapshot before (processorRef);
     setPresetName (getPresetBaseName (file.getFullPathName()));
     clearRedDot();
@@ -335,7 +364,6 @@ void PresetManagerGui::saveStateAs (const juce::File& chosen)
     if (! writeStateTo (file))
     {
         before.restore();
-        showSaveError();
         return;
     }
 
@@ -367,13 +395,27 @@ void PresetManagerGui::saveStateAs (const juce::File& chosen)
     clearRedDot();
 }
 
-// The processor's state never encodes to nothing, but a block of no bytes would
-// make replaceWithData delete the preset instead of writing it.
+// Tells the user why whenever it writes nothing. A read-only preset is meant
+// to stay as it is. The processor's state never encodes to nothing, and an
+// empty file would be no preset.
 bool PresetManagerGui::writeStateTo (const juce::File& file)
 {
+    if (Platform::isReadOnly (file))
+    {
+        showWarning (juce::translate ("Error whilst saving"), juce::translate ("The preset is read-only and stays as it is."));
+        return false;
+    }
+
     juce::MemoryBlock block;
     processorRef.getStateInformation (block);
-    return ! block.isEmpty() && file.replaceWithData (block.getData(), block.getSize());
+
+    if (block.isEmpty() || ! Platform::replaceFileContent (file, block))
+    {
+        showSaveError();
+        return false;
+    }
+
+    return true;
 }
 
 void PresetManagerGui::showSaveError()

@@ -44,6 +44,9 @@ public:
     std::function<void()> askForSaveAsFile;
     // How a failed save is told: a warning box; tests record the texts instead.
     std::function<void (const juce::String& title, const juce::String& message)> showWarning;
+    // Asks whether Save As may replace an existing file, and hands the answer
+    // on: a question box; tests answer themselves.
+    std::function<void (const juce::File& existing, std::function<void (bool replace)> answer)> askToOverwrite;
 
     juce::ComboBox& getPresetBox() noexcept { return presetBox; }
     juce::Button& getSaveButton() noexcept { return saveButton; }
@@ -69,6 +72,7 @@ private:
     void setupButton (juce::Button& button, LAFs::ButtonLAF& laf);
     void openSaveAsChooser();
     void saveStateToChosenFile (const juce::FileChooser& chooser);
+    void writeStateAsPreset (const juce::File& file);
     void onComboChange();
     void loadPresetAt (int position);
     bool installState (const juce::MemoryBlock& data);

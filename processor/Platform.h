@@ -47,6 +47,12 @@ bool isRegularFile (const juce::File& file);
 // hold it faithfully, and making a String of it can write past JUCE's buffer.
 juce::Array<juce::File> findRegularFiles (const juce::File& folder);
 
+// Makes findRegularFiles hand its files to the given function before it
+// returns them, so tests can list a folder in another system's order (NTFS
+// lists by name, the others as the files happen to lie); an empty function
+// restores the system's order.
+void setListingOrderOverride (std::function<void (juce::Array<juce::File>&)> reorder);
+
 // Reads a regular file whole when it holds at most maxBytes; otherwise reads
 // nothing and returns false. Opening never waits: a pipe or device put in the
 // file's place is refused, not read.
@@ -59,6 +65,23 @@ bool isReadOnly (const juce::File& file);
 // The file that writing through this path changes: the final target of a
 // link, the path itself otherwise.
 juce::File resolveLinks (const juce::File& file);
+
+// Replaces the content of a file, or creates it, so that the file holds its
+// old bytes or all of the new ones at every moment, whatever fails and
+// whoever else writes it at the same time. The data goes into a new file of
+// its own beside the file (a temporary name, see isTemporaryFileName, made
+// exclusively), is flushed to the disk and given the file's permissions, and
+// only then takes the file's place by a rename: nothing ever deletes the file
+// or writes into it. A link is written through to its target; a file with
+// other hard links gets a new identity of its own. On any failure the
+// temporary file goes, the file keeps its bytes, and the answer is false. A
+// read-only file, and anything that is not a regular file, is never replaced.
+bool replaceFileContent (const juce::File& file, const juce::MemoryBlock& data);
+
+// Whether a file name is one that replaceFileContent gives its temporary
+// files: hidden, short whatever the file's own name, and carrying the writing
+// process and a random part, so that no two writers ever share one.
+bool isTemporaryFileName (const juce::String& fileName);
 
 // Hands an existing file to the system's handler for its type. Returns false,
 // and opens nothing, when the file is missing or is a folder.

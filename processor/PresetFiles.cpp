@@ -5,7 +5,6 @@
 #include "processor/StateBlockGate.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -17,50 +16,22 @@ const juce::Identifier settingValueAttribute { "value" };
 
 juce::File presetsFolderLocation() { return Platform::getProductFolder ("Presets"); }
 
-// JUCE's replaceWithData writes through "." + the file's name + "_temp" + a
-// number, which passes the 255-byte limit of a file name for a long preset
-// name, and then fails. This writes through a short hidden name instead,
-// unique within the process by its counter and across processes by the clock.
-// Windows' ReplaceFile, when another instance holds the preset, can fail after
-// it has taken the old file away (ERROR_UNABLE_TO_MOVE_REPLACEMENT); JUCE
-// retries, but after its last try the temporary file would go with the only
-// copy, so where the preset is then missing the temporary file becomes it.
-bool replaceWithData (const juce::File& file, const juce::MemoryBlock& data)
-{
-    static std::atomic<juce::uint32> writeCount { 0 };
-    const auto name = "." + juce::String::toHexString (juce::Time::getHighResolutionTicks()) + "-" + juce::String::toHexString (static_cast<int> (++writeCount));
-    juce::TemporaryFile temporary (file, file.getParentDirectory().getNonexistentChildFile (name, ".tmp", false));
-
-    if (! temporary.getFile().appendData (data.getData(), data.getSize()))
-        return false;
-
-    return temporary.overwriteTargetFileWithTemporary() || (! file.exists() && temporary.getFile().moveFileTo (file));
-}
-
-// Names beginning with "." are the temporary files through which every
-// preset is replaced; no preset is ever listed under such a name.
-bool isTemporaryFile (const juce::File& file) { return file.getFileName().startsWithChar ('.'); }
-
 // Another instance may be writing a temporary file right now; deleting it
-// would make JUCE fall back to copying the missing file over the preset,
-// leaving the preset empty. Only files that have sat for a while are the
+// would fail its save. Only files that have sat for a while are the
 // left-overs of a write that never finished.
 const juce::RelativeTime leftOverAge = juce::RelativeTime::minutes (1.0);
 
 bool isLeftOverFile (const juce::File& file)
 {
-    return isTemporaryFile (file) && juce::Time::getCurrentTime() - file.getLastModificationTime() > leftOverAge;
+    return Platform::isTemporaryFileName (file.getFileName()) && juce::Time::getCurrentTime() - file.getLastModificationTime() > leftOverAge;
 }
 
 // Matched ignoring case on every system, as on Windows, so a preset named in
-// small letters is found wherever the folder lives. Only files that hold data
-// are presets: a folder, pipe, socket or device named like one is passed by.
-juce::Array<juce::File> listPresetFiles (const juce::File& folder)
+// small letters is found wherever the folder lives. A hidden file is never
+// listed, whoever put it there.
+bool isPresetFileName (const juce::String& fileName)
 {
-    auto files = Platform::findRegularFiles (folder);
-    files.removeIf ([] (const juce::File& file)
-                    { return ! file.getFileName().endsWithIgnoreCase (presetExtension); });
-    return files;
+    return fileName.endsWithIgnoreCase (presetExtension) && ! fileName.startsWithChar ('.');
 }
 
 // The file name up to its last point; the whole name when the only point is
@@ -170,20 +141,19 @@ SettingWrite nameWrite (const juce::String& path) { return { presetNameKey, getP
 SettingWrite indexWrite (int position) { return { presetIndexKey, juce::var (static_cast<double> (position)).toString(), false }; }
 
 // A rewrite that the gate would refuse, the size limit included, would cost
-// the preset; a read-only preset is meant to stay as it is. A link is
-// written through, so that it stays a link to the file it names.
+// the preset. One that fails leaves the file as it was, to be written by the
+// next start-up.
 void storeRewrite (const juce::File& file, const juce::XmlElement& root)
 {
     juce::MemoryBlock block;
     juce::AudioProcessor::copyXmlToBinary (root, block);
 
-    if (passesStateBlockGate (block.getData(), block.getSize()) && ! Platform::isReadOnly (file))
-        replaceWithData (Platform::resolveLinks (file), block);
+    if (passesStateBlockGate (block.getData(), block.getSize()))
+        Platform::replaceFileContent (file, block);
 }
 
 // Stores the writes for each position in the listed file there, where they
-// change it. Each file is replaced through a temporary file, so a reader
-// never sees half of it.
+// change it.
 template <typename WritesFor>
 void rewritePresetFiles (const juce::StringArray& list, WritesFor&& writesFor)
 {
@@ -223,10 +193,11 @@ juce::File getPresetsFolder()
 
 juce::StringArray findPresetFiles (const juce::File& folder, juce::StringArray list)
 {
-    // One listing serves both: the files it deletes are never listed anyway.
-    for (const auto& file : listPresetFiles (folder))
+    // Only files that hold data are presets: a folder, pipe, socket or device
+    // named like one is passed by.
+    for (const auto& file : Platform::findRegularFiles (folder))
     {
-        if (! isTemporaryFile (file))
+        if (isPresetFileName (file.getFileName()))
             list.add (file.getFullPathName());
         else if (isLeftOverFile (file))
             file.deleteFile();
@@ -251,7 +222,7 @@ juce::StringArray installDefaultPreset (juce::AudioProcessor& processor, juce::S
     processor.getStateInformation (state);
 
     const auto file = folder.getChildFile (defaultPresetFileName);
-    replaceWithData (file, state);
+    Platform::replaceFileContent (file, state);
     list.add (file.getFullPathName());
     return list;
 }
@@ -291,18 +262,6 @@ juce::StringArray sortPresetPaths (juce::StringArray list)
     for (size_t i = 0; i < entries.size(); ++i)
         list.set (static_cast<int> (i) + 1, entries[i].path);
 
-    return list;
-}
-
-juce::StringArray writePresetNames (juce::StringArray list)
-{
-    rewritePresetFiles (list, [&list] (int position) { return SettingWrites { nameWrite (list[position]) }; });
-    return list;
-}
-
-juce::StringArray writePresetIndices (juce::StringArray list)
-{
-    rewritePresetFiles (list, [] (int position) { return SettingWrites { indexWrite (position) }; });
     return list;
 }
 

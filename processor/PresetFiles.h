@@ -5,14 +5,16 @@
 // The preset folder and its files. Every preset file holds one state block;
 // the list of presets is a StringArray of full paths, passed by value from one
 // step to the next. No step reports failure: a file that cannot be read,
-// decoded or written is left as it is.
+// decoded or written is left as it is. Every write goes through
+// Platform::replaceFileContent.
 
 // The preset folder under the documents folder, created when missing.
 juce::File getPresetsFolder();
 
 // The list followed by the full paths of the preset files in the folder.
-// Files whose names begin with "." are temporary files: never listed, and
-// deleted once they are old enough to be left-overs.
+// Hidden files (names beginning with ".") are never listed; of them, only
+// the temporary files of preset writes are deleted, once they are old enough
+// to be left-overs. No other file is ever deleted.
 juce::StringArray findPresetFiles (const juce::File& folder, juce::StringArray list);
 
 // When the list holds no Default preset, writes the processor's current state
@@ -25,18 +27,11 @@ juce::StringArray moveDefaultPresetFirst (juce::StringArray list);
 // Sorts positions 1 and up by name, ignoring case; position 0 never moves.
 juce::StringArray sortPresetPaths (juce::StringArray list);
 
-// The passes below write a file only where its stored value differs, and
-// never write a file that is read-only or whose new content the state block
-// gate would refuse; a link is written through to its target.
-
-// Stores every file's base name in it as its preset name.
-juce::StringArray writePresetNames (juce::StringArray list);
-
-// Stores every file's list position in it, where the file already holds one.
-juce::StringArray writePresetIndices (juce::StringArray list);
-
-// Both of the above in one reading of each file, with the positions of the
-// list as given.
+// Stores every file's base name in it as its preset name, and its list
+// position where the file already holds one, in one reading of each file.
+// A file is written only where a stored value differs, and never when it is
+// read-only or when the state block gate would refuse its new content; a link
+// is written through to its target.
 juce::StringArray writePresetNamesAndIndices (juce::StringArray list);
 
 // The name a preset is shown and stored under: its file name without the

@@ -88,8 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto namedFile = fileNameFrom (data, size);
     const auto namedPath = folder.getFullPathName().toStdString() + "/" + namedFile;
     FuzzSupport::require (writeRaw (namedPath, goodPreset()), "the named preset is written");
-    // Names beginning with "." are the folder's temporary files; names that
-    // are not UTF-8 are passed by.
+    // Hidden names and names that are not UTF-8 are passed by.
     const auto namedIsListed = namedFile[0] != '.' && Platform::isWellFormedUtf8 (namedFile);
 
     {
@@ -97,8 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         auto list = findPresetFiles (processor.presetsFolder, {});
         list = moveDefaultPresetFirst (list);
         list = sortPresetPaths (list);
-        list = writePresetIndices (list);
-        list = writePresetNames (list);
+        list = writePresetNamesAndIndices (list);
         // An empty file is no file: writing 0 bytes removes it.
         FuzzSupport::require (list.size() == (size > 0 ? 3 : 2) + (namedIsListed ? 1 : 0), "every file is still listed");
     }

@@ -7,8 +7,9 @@
 int main (int argc, char** argv)
 {
     // The tools load the real modules, and the processor keeps its presets in
-    // the user's documents folder: every run gets a throw-away home instead.
-    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("k72-integration-home", {});
+    // the user's documents folder: every run gets a throw-away home instead,
+    // named apart from every other run's, since ctest starts many at once.
+    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("k72-integration-home-" + juce::Uuid().toString());
     const auto documents = home.getChildFile ("Documents");
     documents.createDirectory();
 

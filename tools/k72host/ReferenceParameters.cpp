@@ -1,7 +1,26 @@
 #include "tools/k72host/ReferenceParameters.h"
 
+#include "processor/Platform.h"
+
+namespace
+{
+// Built from the host's own copy of the shared code, this processor would run
+// the preset start-up over the user's preset folder before the loaded module
+// does, and what a run shows of the module's presets would be the host's
+// work. It meets an empty throw-away folder instead.
+std::unique_ptr<juce::AudioProcessor> createReferenceProcessor()
+{
+    const auto documents = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("k72host-reference", {});
+    Platform::setCommonDocumentsFolderOverride (documents);
+    std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
+    Platform::setCommonDocumentsFolderOverride ({});
+    documents.deleteRecursively();
+    return processor;
+}
+} // namespace
+
 ReferenceParameters::ReferenceParameters() :
-    processor (createPluginFilter())
+    processor (createReferenceProcessor())
 {
     for (const auto* parameter : processor->getParameters())
         if (const auto* ranged = dynamic_cast<const juce::RangedAudioParameter*> (parameter))

@@ -5,6 +5,7 @@
 #include "unit/editor/EditorTestSupport.h"
 #include "unit/processor/ProcessorTestSupport.h"
 #include "unit/processor/TemporaryDocumentsFolder.h"
+#include "unit/support/FileSizeLimit.h"
 #include "unit/support/HostileStateBlocks.h"
 
 #include <gtest/gtest.h>
@@ -232,6 +233,28 @@ TEST_F (EditorWindow, SetDefaultSizeRewritesAForeignRootUnchanged)
     ASSERT_TRUE (editor->storeSizeInDefaultPreset (600.0f, 640.0f));
     EXPECT_TRUE (readDefaultPreset()->isEquivalentTo (&foreign, false));
 }
+
+#if ! JUCE_WINDOWS
+// A Default that cannot be written keeps every byte, and no half-written
+// file is left beside it.
+TEST_F (EditorWindow, SetDefaultSizeLeavesADefaultItCannotWriteAsItIs)
+{
+    const auto editor = openEditor();
+    const auto before = fileBytes (defaultPresetFile());
+    const auto filesBefore = processor->presetsFolder.findChildFiles (juce::File::findFiles, false, "*").size();
+
+    {
+        const FileSizeLimit fullDisk (before.getSize() / 2);
+        EXPECT_FALSE (editor->storeSizeInDefaultPreset (600.0f, 640.0f));
+    }
+
+    ASSERT_TRUE (defaultPresetFile().setReadOnly (true));
+    EXPECT_FALSE (editor->storeSizeInDefaultPreset (600.0f, 640.0f));
+
+    EXPECT_EQ (fileBytes (defaultPresetFile()), before);
+    EXPECT_EQ (processor->presetsFolder.findChildFiles (juce::File::findFiles, false, "*").size(), filesBefore);
+}
+#endif
 
 TEST_F (EditorWindow, SetDefaultSizeWithoutAReadableDefaultPresetWritesNothing)
 {

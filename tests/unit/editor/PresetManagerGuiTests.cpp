@@ -3,11 +3,16 @@
 #include "unit/editor/EditorTestSupport.h"
 #include "unit/processor/ProcessorTestSupport.h"
 #include "unit/processor/TemporaryDocumentsFolder.h"
+#include "unit/support/FileSizeLimit.h"
 #include "unit/support/HostileStateBlocks.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#if ! JUCE_WINDOWS
+ #include <sys/stat.h>
+#endif
 
 namespace
 {
@@ -75,7 +80,9 @@ protected:
     {
         setParameter (author, gainInId, gain);
         const auto block = ProcessorTestSupport::stateBlock (author);
-        presetFile (name).replaceWithData (block.getData(), block.getSize());
+        // Written in place: JUCE's replaceWithData cannot write the longest names.
+        presetFile (name).deleteFile();
+        presetFile (name).appendData (block.getData(), block.getSize());
     }
 
     static juce::File presetsFolder() { return Platform::getProductFolder ("Presets"); }
@@ -117,6 +124,18 @@ protected:
             texts.add (juce::String (box.getItemId (i)) + ":" + box.getItemText (i));
 
         return texts;
+    }
+
+    // Every file in the preset folder, so a test sees what a write left.
+    static juce::StringArray fileNamesInFolder()
+    {
+        juce::StringArray names;
+
+        for (const auto& file : presetsFolder().findChildFiles (juce::File::findFiles, false, "*"))
+            names.add (file.getFileName());
+
+        names.sort (true);
+        return names;
     }
 
     TemporaryDocumentsFolder documents;
@@ -460,6 +479,191 @@ INSTANTIATE_TEST_SUITE_P (Targets, PresetBarFailedSaveAs,
                                            FailedSaveAsCase { tooLongName.toRawUTF8(), "Couldn't write to the specified file!", "a name the file system refuses" },
                                            FailedSaveAsCase { ".Warm.K72Preset", "A preset name cannot begin with \".\".", "the listing would delete it" },
                                            FailedSaveAsCase { ".K72Preset", "A preset name cannot begin with \".\".", "no name at all" }));
+
+// Save As checks the name it really writes: the dialog asked about the name
+// as typed, before the extension was added.
+TEST_F (PresetBarTest, SaveAsAsksBeforeReplacingTheFileItWillReallyWrite)
+{
+    const struct
+    {
+        const char* typed;
+        bool asked;
+        bool replace;
+        bool written;
+    } cases[] = {
+        { "A", true, false, false },
+        { "A", true, true, true },
+        { "a.k72preset", false, false, true },
+        { "New", false, false, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.typed) + (c.replace ? ", replaced" : ", kept"));
+        PresetBarTest::writePreset (*makeProcessor(), "A", 3.0f);
+        presetFile ("New").deleteFile();
+        auto processor = makeProcessor();
+        auto bar = openBar (*processor);
+        pumpMessages();
+        tweak (*processor);
+        const auto before = ProcessorTestSupport::treeSnapshot (*processor);
+        juce::Array<juce::File> asked;
+        bar->askToOverwrite = [&] (const juce::File& existing, std::function<void (bool)> answer)
+        {
+            asked.add (existing);
+            answer (c.replace);
+        };
+
+        bar->saveStateAs (presetsFolder().getChildFile (c.typed));
+        pumpMessages();
+
+        const auto written = presetsFolder().getChildFile (juce::String (c.typed).endsWithIgnoreCase (presetExtension) ? c.typed : c.typed + presetExtension);
+        EXPECT_EQ (asked, c.asked ? juce::Array<juce::File> { written } : juce::Array<juce::File>());
+        EXPECT_NEAR (readPreset (written).gainIn, c.written ? tweakedGain : 3.0f, 0.01f);
+        EXPECT_EQ (ProcessorTestSupport::treeSnapshot (*processor) == before, ! c.written) << "a kept file changes nothing";
+        EXPECT_TRUE (warnings.empty());
+    }
+}
+
+// Long names leave no room for "." + the name + "_temp" + a number.
+TEST_F (PresetBarTest, SaveAndSaveAsWriteTheLongestFileNames)
+{
+    for (const auto length : { 245, 250, 255 })
+    {
+        SCOPED_TRACE (length);
+        const auto listed = juce::String::repeatedString ("x", length - presetExtensionLength);
+        const auto added = juce::String::repeatedString ("y", length - presetExtensionLength);
+        PresetBarTest::writePreset (*makeProcessor(), listed, 1.0f);
+        ASSERT_EQ (presetFile (listed).getFileName().getNumBytesAsUTF8(), static_cast<size_t> (length));
+
+        auto processor = makeProcessor();
+        processor->setExtraProperty (4, presetIndexKey, extraChildType);
+        processor->setExtraProperty (listed, presetNameKey, extraChildType);
+        auto bar = openBar (*processor);
+        pumpMessages();
+        ASSERT_EQ (bar->getPresetBox().getText(), listed);
+        tweak (*processor);
+
+        bar->getSaveButton().triggerClick();
+        pumpMessages();
+        EXPECT_NEAR (readPreset (presetFile (listed)).gainIn, tweakedGain, 0.01f);
+        EXPECT_EQ (readPreset (presetFile (listed)).name, listed);
+
+        bar->saveStateAs (presetFile (added));
+        pumpMessages();
+        EXPECT_EQ (readPreset (presetFile (added)).name, added);
+        EXPECT_EQ (bar->getPresetBox().getText(), added);
+
+        EXPECT_TRUE (warnings.empty());
+        EXPECT_EQ (fileNamesInFolder().size(), 6) << "no temporary file is left";
+        presetFile (listed).deleteFile();
+        presetFile (added).deleteFile();
+    }
+}
+
+#if ! JUCE_WINDOWS
+mode_t modeOf (const juce::File& file)
+{
+    struct stat status {};
+    stat (file.getFullPathName().toRawUTF8(), &status);
+    return status.st_mode & 07777;
+}
+
+// Root included: a preset set read-only is meant to stay as it is. Every
+// other preset keeps its mode when it is written.
+TEST_F (PresetBarTest, SaveAndSaveAsLeaveAReadOnlyPresetAloneAndSaySo)
+{
+    ASSERT_EQ (chmod (presetFile ("A").getFullPathName().toRawUTF8(), 0444), 0);
+    ASSERT_EQ (chmod (presetFile ("B").getFullPathName().toRawUTF8(), 0640), 0);
+    const auto lockedBytes = fileBytes (presetFile ("A"));
+    auto processor = makeProcessor();
+    storeSelection (*processor, 1);
+    auto bar = openBar (*processor);
+    pumpMessages();
+    tweak (*processor);
+    const auto before = ProcessorTestSupport::treeSnapshot (*processor);
+    bar->askToOverwrite = [] (const juce::File&, std::function<void (bool)>)
+    { FAIL() << "a file that is never replaced needs no question"; };
+
+    bar->getSaveButton().triggerClick();
+    bar->saveStateAs (presetFile ("A"));
+    bar->saveStateAs (presetsFolder().getChildFile ("A"));
+    pumpMessages();
+
+    ASSERT_EQ (warnings.size(), 3u);
+
+    for (const auto& warning : warnings)
+    {
+        EXPECT_EQ (warning.title, "Error whilst saving");
+        EXPECT_EQ (warning.message, "The preset is read-only and stays as it is.");
+    }
+
+    EXPECT_EQ (fileBytes (presetFile ("A")), lockedBytes);
+    EXPECT_EQ (modeOf (presetFile ("A")), 0444u);
+    EXPECT_EQ (ProcessorTestSupport::treeSnapshot (*processor), before);
+    EXPECT_TRUE (processor->parametersChangedFlag.load());
+
+    bar->getPresetBox().setSelectedId (3, juce::dontSendNotification);
+    bar->getSaveButton().triggerClick();
+    pumpMessages();
+    EXPECT_NEAR (readPreset (presetFile ("B")).gainIn, tweakedGain, 0.01f);
+    EXPECT_EQ (modeOf (presetFile ("B")), 0640u);
+    EXPECT_EQ (warnings.size(), 3u);
+}
+
+// A preset that is a link stays a link: Save writes the file it names.
+TEST_F (PresetBarTest, SaveWritesALinkedPresetThroughToItsTarget)
+{
+    const auto target = documents.getFolder().getChildFile ("Elsewhere/Shared.K72Preset");
+    target.getParentDirectory().createDirectory();
+    ASSERT_TRUE (presetFile ("A").moveFileTo (target));
+    ASSERT_TRUE (target.createSymbolicLink (presetFile ("A"), false));
+    auto processor = makeProcessor();
+    storeSelection (*processor, 1);
+    auto bar = openBar (*processor);
+    pumpMessages();
+    tweak (*processor);
+
+    bar->getSaveButton().triggerClick();
+    pumpMessages();
+
+    EXPECT_TRUE (presetFile ("A").isSymbolicLink());
+    EXPECT_NEAR (readPreset (target).gainIn, tweakedGain, 0.01f);
+    EXPECT_TRUE (warnings.empty());
+}
+
+// A disk that fills part-way through the write: the preset keeps every byte
+// it had, no half-written file is left, and the user is told.
+TEST_F (PresetBarTest, SaveAndSaveAsOnAFullDiskLoseNothingAndSaySo)
+{
+    auto processor = makeProcessor();
+    storeSelection (*processor, 1);
+    auto bar = openBar (*processor);
+    pumpMessages();
+    tweak (*processor);
+    const auto before = ProcessorTestSupport::treeSnapshot (*processor);
+    const auto presetBefore = fileBytes (presetFile ("A"));
+    const auto namesBefore = fileNamesInFolder();
+
+    {
+        const FileSizeLimit fullDisk (presetBefore.getSize() / 2);
+        bar->getSaveButton().triggerClick();
+        bar->saveStateAs (presetFile ("Bright"));
+        pumpMessages();
+    }
+
+    ASSERT_EQ (warnings.size(), 2u);
+
+    for (const auto& warning : warnings)
+        EXPECT_EQ (warning.message, "Couldn't write to the specified file!");
+
+    EXPECT_EQ (fileBytes (presetFile ("A")), presetBefore);
+    EXPECT_EQ (fileNamesInFolder(), namesBefore);
+    EXPECT_EQ (ProcessorTestSupport::treeSnapshot (*processor), before);
+    EXPECT_TRUE (processor->parametersChangedFlag.load());
+    EXPECT_EQ (bar->getPresetBox().getNumItems(), 4);
+}
+#endif
 
 TEST_F (PresetBarTest, SaveIntoAVanishedFolderShowsTheMessageAndKeepsTheMarker)
 {

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace juce
@@ -169,6 +171,40 @@ TEST (PresetList, KeysEqualIgnoringCaseKeepTheListingsOrder)
                pathsInFolder ({ "Default.K72Preset", "a.K72Preset", "b.K72Preset", "warm.K72Preset", "WARM.K72Preset", "Warm.k72preset" }));
 }
 
+// std::sort and std::stable_sort part ways only past 16 entries: 32
+// spellings of one name, listed in a shuffled order among others.
+TEST (PresetList, NamesEqualIgnoringCaseKeepTheListingsOrderPastSixteenPresets)
+{
+    juce::StringArray spellings;
+
+    for (int shuffled = 0; shuffled < 32; ++shuffled)
+    {
+        const auto bits = shuffled * 13 % 32;
+        juce::String name;
+
+        for (int letter = 0; letter < 5; ++letter)
+            name += juce::String::charToString ((bits >> letter & 1) != 0 ? juce::String ("WARMX")[letter] : juce::String ("warmx")[letter]);
+
+        spellings.add (inFolder (name + presetExtension));
+    }
+
+    juce::StringArray listed { inFolder ("Default.K72Preset"), inFolder ("zz.K72Preset") };
+    juce::StringArray expected { inFolder ("Default.K72Preset"), inFolder ("a.K72Preset") };
+
+    for (int i = 0; i < spellings.size(); ++i)
+    {
+        listed.add (spellings[i]);
+
+        if (i == 20)
+            listed.add (inFolder ("a.K72Preset"));
+    }
+
+    expected.addArray (spellings);
+    expected.add (inFolder ("zz.K72Preset"));
+    ASSERT_EQ (listed.size(), 35);
+    EXPECT_EQ (sortPresetPaths (listed), expected);
+}
+
 TEST (PresetList, BaseNameAndDefaultRule)
 {
     struct Case
@@ -234,6 +270,87 @@ protected:
     const juce::File presets { documents.getFolder().getChildFile ("Orvant Kesmir/K72 Dravon/Presets") };
 };
 
+// NTFS lists a folder by name, so a preset named before "Default" comes
+// first; other systems list in any order. Default is put first whatever the
+// order, and is the preset that a new instance loads.
+TEST_F (PresetFolder, DefaultComesFirstWhateverTheListingsOrder)
+{
+    write ("A Bus.K72Preset", encode ("<K72><PARAM id=\"zr_k72_mix_sldr\" value=\"0.5\"/></K72>"));
+    write ("Default.K72Preset", encode ("<K72><PARAM id=\"zr_k72_mix_sldr\" value=\"0.25\"/></K72>"));
+    write ("Zed.K72Preset", encode ("<K72><PARAM id=\"zr_k72_mix_sldr\" value=\"0.75\"/></K72>"));
+    const juce::StringArray ordered { presets.getChildFile ("Default.K72Preset").getFullPathName(),
+                                      presets.getChildFile ("A Bus.K72Preset").getFullPathName(),
+                                      presets.getChildFile ("Zed.K72Preset").getFullPathName() };
+
+    struct ListingOrder
+    {
+        const char* what;
+        std::function<void (juce::Array<juce::File>&)> reorder;
+    };
+
+    const ListingOrder orders[] = {
+        { "by name, as NTFS lists", [] (juce::Array<juce::File>& files)
+          { files.sort(); } },
+        { "by name backwards", [] (juce::Array<juce::File>& files)
+          { files.sort();
+            std::reverse (files.begin(), files.end()); } },
+    };
+
+    for (const auto& order : orders)
+    {
+        SCOPED_TRACE (order.what);
+        Platform::setListingOrderOverride (order.reorder);
+        PluginProcessor processor;
+        Platform::setListingOrderOverride (nullptr);
+
+        EXPECT_EQ (processor.presetFiles, ordered);
+        EXPECT_FLOAT_EQ (rawValue (processor, mixId), 0.25f);
+        EXPECT_EQ (processor.getExtraProperty (presetNameKey, extraChildType).toString(), "Default");
+    }
+}
+
+// The largest preset the module reads is exactly the size limit. A rewrite
+// that would take a preset past it is not made: the file stays as it is.
+TEST_F (PresetFolder, APresetOfExactlyTheSizeLimitLoadsAndOneByteMoreDoesNot)
+{
+    // The padding setting takes up whatever the size asks for.
+    const auto presetOfSize = [] (std::size_t size, const juce::String& storedName)
+    {
+        const auto withPadding = [&storedName] (std::size_t padding)
+        {
+            return encode ("<K72><PARAM id=\"zr_k72_mix_sldr\" value=\"0.25\"/><EXTRA id=\"zr_k72_presetname\" value=\"" + storedName
+                           + "\"/><EXTRA id=\"padding\" value=\"" + juce::String::repeatedString ("x", static_cast<int> (padding)) + "\"/></K72>");
+        };
+
+        return withPadding (size - withPadding (0).getSize());
+    };
+
+    const struct
+    {
+        std::size_t size;
+        bool loads;
+    } cases[] = { { maxStateBlockBytes, true }, { maxStateBlockBytes + 1, false } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.size);
+        presets.deleteRecursively();
+        const auto defaultPreset = presetOfSize (c.size, "Default");
+        const auto unnamedPreset = presetOfSize (c.size, "B");
+        ASSERT_EQ (defaultPreset.getSize(), c.size);
+        ASSERT_EQ (unnamedPreset.getSize(), c.size);
+        write ("Default.K72Preset", defaultPreset);
+        write ("Big.K72Preset", unnamedPreset);
+
+        PluginProcessor processor;
+
+        EXPECT_FLOAT_EQ (rawValue (processor, mixId), c.loads ? 0.25f : 0.0f);
+        EXPECT_EQ (readPresetFile (presets.getChildFile ("Big.K72Preset")).getSize(), c.loads ? c.size : 0u);
+        EXPECT_EQ (bytes ("Default.K72Preset"), defaultPreset);
+        EXPECT_EQ (bytes ("Big.K72Preset"), unnamedPreset) << "a rewrite past the limit would cost the preset";
+    }
+}
+
 TEST_F (PresetFolder, FirstStartCreatesTheFolderAndLoadsANewDefault)
 {
     ASSERT_FALSE (presets.exists());
@@ -264,14 +381,10 @@ TEST_F (PresetFolder, StartupLoadsAnExistingDefaultInSmallLetters)
 {
     write ("default.k72preset", encode ("<K72><PARAM id=\"zr_k72_mix_sldr\" value=\"0.25\"/></K72>"));
     write ("Warm.K72Preset", encode ("<K72/>"));
-    const juce::File leftOver { write ("._Warm.K72Preset", encode ("<K72/>")) };
-    leftOver.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::hours (1.0));
-    // As another instance's write in flight would be.
-    write (".Warm_temp1f2e.K72Preset", encode ("<K72/>"));
 
     PluginProcessor processor;
 
-    EXPECT_EQ (fileNamesInFolder(), juce::StringArray (".Warm_temp1f2e.K72Preset", "default.k72preset", "Warm.K72Preset"));
+    EXPECT_EQ (fileNamesInFolder(), juce::StringArray ("default.k72preset", "Warm.K72Preset"));
     EXPECT_EQ (processor.presetFiles.size(), 2);
     EXPECT_TRUE (processor.presetFiles[0].endsWith ("default.k72preset"));
     EXPECT_TRUE (processor.presetFiles[1].endsWith ("Warm.K72Preset"));
@@ -283,6 +396,49 @@ TEST_F (PresetFolder, StartupLoadsAnExistingDefaultInSmallLetters)
     EXPECT_EQ (processor.stateSlotB, processor.stateSlotA);
 }
 
+// Hidden files are never listed. Of them, only the temporary files of preset
+// writes are deleted, and only once they are too old to be another
+// instance's write in flight; whatever else a user or another program keeps
+// in the folder stays, however old.
+TEST_F (PresetFolder, StartUpDeletesOnlyTheLeftOversOfItsOwnWrites)
+{
+    write ("Warm.K72Preset", encode ("<K72/>"));
+    const auto anHourAgo = juce::Time::getCurrentTime() - juce::RelativeTime::hours (1.0);
+    const auto leftOver = ".k72-4242-0123456789abcdef.tmp";
+    const juce::StringArray kept {
+        ".k72-4243-fedcba9876543210.tmp", // another instance's write in flight
+        "._Warm.K72Preset",
+        ".K72Preset",
+        ".notes",
+        ".Warm_temp1f2e.K72Preset",
+        ".k72-42-0123.tmp",
+        ".k72--0123456789abcdef.tmp",
+        ".k72-x-0123456789abcdef.tmp",
+        ".k72-42-0123456789ABCDEF.tmp",
+        "k72-42-0123456789abcdef.tmp",
+        ".k72-42-0123456789abcdef.tmp.K72Preset",
+    };
+
+    for (const auto& name : kept)
+        if (name != kept[0])
+            presets.getChildFile (write (name, encode ("<K72/>"))).setLastModificationTime (anHourAgo);
+
+    write (kept[0], encode ("<K72/>"));
+    presets.getChildFile (write (leftOver, encode ("<K72/>"))).setLastModificationTime (anHourAgo);
+
+    PluginProcessor processor;
+
+    auto expected = kept;
+    expected.addArray ({ "Default.K72Preset", "Warm.K72Preset" });
+    expected.sort (true);
+    EXPECT_EQ (fileNamesInFolder(), expected);
+    EXPECT_EQ (processor.presetFiles, juce::StringArray (presets.getChildFile ("Default.K72Preset").getFullPathName(),
+                                                         presets.getChildFile ("Warm.K72Preset").getFullPathName()));
+
+    for (const auto& name : kept)
+        EXPECT_EQ (bytes (name), encode ("<K72/>")) << name;
+}
+
 TEST_F (PresetFolder, NamePassAddsOneNameLastOrSetsEveryName)
 {
     const juce::StringArray list {
@@ -292,7 +448,7 @@ TEST_F (PresetFolder, NamePassAddsOneNameLastOrSetsEveryName)
         write ("Mix.Live.K72Preset", encode ("<k72/>")),
     };
 
-    EXPECT_EQ (writePresetNames (list), list);
+    EXPECT_EQ (writePresetNamesAndIndices (list), list);
 
     const auto noName = decode ("NoName.K72Preset");
     EXPECT_EQ (noName->getNumChildElements(), 3);
@@ -316,11 +472,13 @@ TEST_F (PresetFolder, IndexPassSetsPositionsOnlyWhereTheFileHoldsOne)
         write ("P3.K72Preset", encode ("<K72><Extra id=\"ZR_K72_PRESETINDEX\" value=\"0\"/></K72>")),
     };
 
-    EXPECT_EQ (writePresetIndices (list), list);
+    EXPECT_EQ (writePresetNamesAndIndices (list), list);
 
     EXPECT_EQ (settingValues (*decode ("P0.K72Preset"), presetIndexKey), juce::StringArray ("0.0"));
     EXPECT_EQ (settingValues (*decode ("P1.K72Preset"), presetIndexKey), juce::StringArray());
-    EXPECT_EQ (decode ("P2.K72Preset")->getNumChildElements(), 0);
+    EXPECT_EQ (decode ("P1.K72Preset")->getNumChildElements(), 1);
+    EXPECT_EQ (settingValues (*decode ("P2.K72Preset"), presetIndexKey), juce::StringArray());
+    EXPECT_EQ (decode ("P2.K72Preset")->getNumChildElements(), 1) << "only the name";
     EXPECT_EQ (settingValues (*decode ("P3.K72Preset"), presetIndexKey), juce::StringArray ("3.0"));
 }
 
@@ -338,8 +496,7 @@ TEST_F (PresetFolder, PassesRewritePresetsWithTheLongestNames)
     ASSERT_TRUE (file.appendData (content.getData(), content.getSize()));
     const juce::StringArray list { file.getFullPathName() };
 
-    writePresetNames (list);
-    writePresetIndices (list);
+    writePresetNamesAndIndices (list);
 
     const auto xml = decode (fileName);
     ASSERT_NE (xml, nullptr);
@@ -386,7 +543,7 @@ TEST_F (PresetFolder, BadFilesAreSkippedWithoutStoppingThePasses)
 
     list.add (write ("Good.K72Preset", encode ("<K72><EXTRA id=\"zr_k72_presetindex\" value=\"0\"/></K72>")));
 
-    writePresetIndices (writePresetNames (list));
+    writePresetNamesAndIndices (list);
 
     for (const auto& file : bad)
     {
@@ -435,10 +592,6 @@ TEST_F (PresetFolder, AnUnusableDefaultLeavesTheFreshTree)
     }
 }
 
-// Linux only: under Wine, two threads replacing one file at once make Wine's
-// ReplaceFileW fail and leave its own backups (rf*.tmp) in the folder, with
-// or without JUCE.
-#if JUCE_LINUX
 TEST_F (PresetFolder, TwoProcessorsBuiltAtOnceLeaveEveryFileAValidBlock)
 {
     for (const auto* name : { "a", "B", "c", "Mix.Live" })
@@ -476,7 +629,6 @@ TEST_F (PresetFolder, TwoProcessorsBuiltAtOnceLeaveEveryFileAValidBlock)
         EXPECT_EQ (settingValues (*xml, presetNameKey), juce::StringArray (getPresetBaseName (name))) << name;
     }
 }
-#endif
 // Every hostile block as a preset file, beside good ones, through a whole
 // start-up: the hostile files stay on disk as they are, the good ones are
 // listed, named and indexed, and the Default loads.
