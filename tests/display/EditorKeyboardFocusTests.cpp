@@ -1,0 +1,109 @@
+// Values typed into the clipper's fields of the editor in a real window, after
+// the window has lost and regained the keyboard focus the way a window manager
+// hands it around a click. The real mouse and keyboard of the display are
+// shared by everything on it, so these run alone.
+
+#include "display/XTestInput.h"
+#include "editor/PluginEditor.h"
+#include "unit/editor/EditorTestSupport.h"
+#include "unit/processor/ProcessorTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace EditorTestSupport;
+
+namespace
+{
+// Every knob of the page is named after its parameter.
+juce::Slider* knobOf (juce::Component& page, const juce::String& parameterId)
+{
+    for (auto* child : page.getChildren())
+        if (auto* knob = dynamic_cast<juce::Slider*> (child); knob != nullptr && knob->getName() == parameterId)
+            return knob;
+
+    return nullptr;
+}
+
+juce::Label* valueBoxOf (juce::Slider& knob)
+{
+    for (auto* child : knob.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            return label;
+
+    return nullptr;
+}
+
+class EditorKeyboardFocus : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (! hasDisplay() || ! input.isOpen())
+            GTEST_SKIP() << "the keys and clicks go through the display";
+    }
+
+    // A new editor, the clipper on, in a window that holds the focus once its
+    // first focus-in has been handled.
+    std::unique_ptr<PluginEditor> openFocusedEditor (PluginProcessor& processor)
+    {
+        ProcessorTestSupport::setParameter (processor, clipperSwitchId, 1.0f);
+        auto editor = std::make_unique<PluginEditor> (processor);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        editor->toFront (true);
+        EXPECT_TRUE (pumpUntil ([&editor]
+                                { return editor->isShowing() && editor->hasKeyboardFocus (true); }));
+        // A knob builds its value box anew when it is first painted at its
+        // size, as a person sees the page before clicking it.
+        editor->getPeer()->performAnyPendingRepaintsNow();
+        return editor;
+    }
+
+    XTestInput input;
+};
+
+TEST_F (EditorKeyboardFocus, ATypedValueReachesTheClipperFieldAfterTheWindowLostAndRegainedTheFocus)
+{
+    struct Case
+    {
+        const juce::String& parameterId;
+        const char* typed;
+        float value;
+    };
+
+    for (const auto& [parameterId, typed, value] : { Case { clipperId, "-6", -6.0f }, Case { clipperOutGainId, "-4.5", -4.5f }, Case { clipKneeId, "3.5", 3.5f } })
+    {
+        SCOPED_TRACE (parameterId);
+
+        const auto processor = ProcessorTestSupport::makeProcessor();
+        const auto editor = openFocusedEditor (*processor);
+        auto all = editor->getMainPage().getControls();
+        auto* field = knobOf (editor->getMainPage(), parameterId);
+        ASSERT_NE (field, nullptr);
+        auto* valueBox = valueBoxOf (*field);
+        ASSERT_NE (valueBox, nullptr);
+
+        // Another control holds the focus first.
+        input.click (all.oomph.getScreenBounds().getCentre());
+        ASSERT_TRUE (pumpUntil ([&all]
+                                { return all.oomph.hasKeyboardFocus (false); }));
+
+        // The window loses the focus; the click that opens the field brings it
+        // back, and the window's focus-in arrives after the click.
+        input.focusRootWindow();
+        ASSERT_TRUE (pumpUntil ([]
+                                { return juce::Component::getCurrentlyFocusedComponent() == nullptr; }));
+        input.click (field->getScreenBounds().getCentre(), XTestInput::leftButton, 2);
+        ASSERT_TRUE (pumpUntil ([valueBox]
+                                { return valueBox->isBeingEdited(); }));
+
+        input.typeAndReturn (typed);
+        EXPECT_TRUE (pumpUntil ([&]
+                                { return ! valueBox->isBeingEdited() && std::abs (ProcessorTestSupport::rawValue (*processor, parameterId) - value) < 0.001f; }))
+            << "the field " << (valueBox->isBeingEdited() ? "stayed open" : "closed") << " and holds "
+            << ProcessorTestSupport::rawValue (*processor, parameterId);
+    }
+}
+} // namespace
