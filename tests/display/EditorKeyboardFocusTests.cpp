@@ -3,8 +3,8 @@
 // hands it around a click. The real mouse and keyboard of the display are
 // shared by everything on it, so these run alone.
 
+#include "display/EditorWindow.h"
 #include "display/XTestInput.h"
-#include "editor/PluginEditor.h"
 #include "unit/editor/EditorTestSupport.h"
 #include "unit/processor/ProcessorTestSupport.h"
 
@@ -44,23 +44,6 @@ protected:
             GTEST_SKIP() << "the keys and clicks go through the display";
     }
 
-    // A new editor, the clipper on, in a window that holds the focus once its
-    // first focus-in has been handled.
-    std::unique_ptr<PluginEditor> openFocusedEditor (PluginProcessor& processor)
-    {
-        ProcessorTestSupport::setParameter (processor, clipperSwitchId, 1.0f);
-        auto editor = std::make_unique<PluginEditor> (processor);
-        editor->addToDesktop (0);
-        editor->setVisible (true);
-        editor->toFront (true);
-        EXPECT_TRUE (pumpUntil ([&editor]
-                                { return editor->isShowing() && editor->hasKeyboardFocus (true); }));
-        // A knob builds its value box anew when it is first painted at its
-        // size, as a person sees the page before clicking it.
-        editor->getPeer()->performAnyPendingRepaintsNow();
-        return editor;
-    }
-
     XTestInput input;
 };
 
@@ -78,7 +61,8 @@ TEST_F (EditorKeyboardFocus, ATypedValueReachesTheClipperFieldAfterTheWindowLost
         SCOPED_TRACE (parameterId);
 
         const auto processor = ProcessorTestSupport::makeProcessor();
-        const auto editor = openFocusedEditor (*processor);
+        ProcessorTestSupport::setParameter (*processor, clipperSwitchId, 1.0f);
+        const auto editor = openEditorWindow (*processor);
         auto all = editor->getMainPage().getControls();
         auto* field = knobOf (editor->getMainPage(), parameterId);
         ASSERT_NE (field, nullptr);

@@ -19,6 +19,18 @@ void XTestInput::moveTo (juce::Point<int> screenPoint)
     XFlush (display);
 }
 
+void XTestInput::press (unsigned int button)
+{
+    XTestFakeButtonEvent (display, button, True, CurrentTime);
+    XFlush (display);
+}
+
+void XTestInput::release (unsigned int button)
+{
+    XTestFakeButtonEvent (display, button, False, CurrentTime);
+    XFlush (display);
+}
+
 void XTestInput::click (juce::Point<int> screenPoint, unsigned int button, int clicks)
 {
     XTestFakeMotionEvent (display, -1, screenPoint.x, screenPoint.y, CurrentTime);

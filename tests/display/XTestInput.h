@@ -20,6 +20,8 @@ public:
     bool isOpen() const { return display != nullptr; }
 
     void moveTo (juce::Point<int> screenPoint);
+    void press (unsigned int button);
+    void release (unsigned int button);
 
     // Presses and releases the button the given number of times at the point,
     // all sent at once, as quickly as a double-click of a hand.
