@@ -90,4 +90,24 @@ TEST_F (EditorKeyboardFocus, ATypedValueReachesTheClipperFieldAfterTheWindowLost
             << ProcessorTestSupport::rawValue (*processor, parameterId);
     }
 }
+
+// Save As opens its dialog with the name field holding the focus: the name
+// typed at once, and Return, save the preset under that name.
+TEST_F (EditorKeyboardFocus, TheSaveAsDialogTakesANameTypedAtOnce)
+{
+    const auto processor = ProcessorTestSupport::makeProcessor();
+    const auto editor = openEditorWindow (*processor);
+    input.click (editor->getMainPage().getControls().presetBar.getSaveAsButton().getScreenBounds().getCentre());
+
+    ASSERT_TRUE (pumpUntil ([]
+                            {
+                                const auto dialogs = findDialogs ("Save Current Preset");
+                                return dialogs.size() == 1 && dialogs[0]->isShowing() && dialogs[0]->hasKeyboardFocus (true); }));
+    input.typeAndReturn ("typed");
+
+    const auto saved = processor->presetsFolder.getChildFile ("typed" + presetExtension);
+    EXPECT_TRUE (pumpUntil ([&saved]
+                            { return saved.existsAsFile(); }));
+    closeDialogs ("Save Current Preset");
+}
 } // namespace
