@@ -56,15 +56,15 @@ TEST_F (EditorKeyboardFocus, ATypedValueReachesTheClipperFieldAfterTheWindowLost
         float value;
     };
 
-    for (const auto& [parameterId, typed, value] : { Case { clipperId, "-6", -6.0f }, Case { clipperOutGainId, "-4.5", -4.5f }, Case { clipKneeId, "3.5", 3.5f } })
+    for (const auto& c : { Case { clipperId, "-6", -6.0f }, Case { clipperOutGainId, "-4.5", -4.5f }, Case { clipKneeId, "3.5", 3.5f } })
     {
-        SCOPED_TRACE (parameterId);
+        SCOPED_TRACE (c.parameterId);
 
         const auto processor = ProcessorTestSupport::makeProcessor();
         ProcessorTestSupport::setParameter (*processor, clipperSwitchId, 1.0f);
         const auto editor = openEditorWindow (*processor);
         auto all = editor->getMainPage().getControls();
-        auto* field = knobOf (editor->getMainPage(), parameterId);
+        auto* field = knobOf (editor->getMainPage(), c.parameterId);
         ASSERT_NE (field, nullptr);
         auto* valueBox = valueBoxOf (*field);
         ASSERT_NE (valueBox, nullptr);
@@ -83,11 +83,11 @@ TEST_F (EditorKeyboardFocus, ATypedValueReachesTheClipperFieldAfterTheWindowLost
         ASSERT_TRUE (pumpUntil ([valueBox]
                                 { return valueBox->isBeingEdited(); }));
 
-        input.typeAndReturn (typed);
+        input.typeAndReturn (c.typed);
         EXPECT_TRUE (pumpUntil ([&]
-                                { return ! valueBox->isBeingEdited() && std::abs (ProcessorTestSupport::rawValue (*processor, parameterId) - value) < 0.001f; }))
+                                { return ! valueBox->isBeingEdited() && std::abs (ProcessorTestSupport::rawValue (*processor, c.parameterId) - c.value) < 0.001f; }))
             << "the field " << (valueBox->isBeingEdited() ? "stayed open" : "closed") << " and holds "
-            << ProcessorTestSupport::rawValue (*processor, parameterId);
+            << ProcessorTestSupport::rawValue (*processor, c.parameterId);
     }
 }
 
