@@ -28,6 +28,9 @@ public:
     float getReading() const noexcept { return loudnessReading.load (std::memory_order_relaxed); }
 
     static constexpr float floorReading = -300.0f;
+    // ITU-R BS.1770's absolute gate: a window that reads at or below it holds
+    // no programme, such as a stopped signal's fading filter tail.
+    static constexpr float absoluteGate = -70.0f;
 
 private:
     void addToCurrentBin (int start, int count, size_t channels) noexcept;

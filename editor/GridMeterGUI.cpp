@@ -166,7 +166,7 @@ void GridMeterGUI::paint (juce::Graphics& g)
 void GridMeterGUI::takeLoudnessReading()
 {
     // The read-out moves once per loudnessTicks ticks.
-    if (const auto reading = processorRef.getLoudness(); reading > LoudnessMeter::floorReading)
+    if (const auto reading = processorRef.getLoudness(); reading > LoudnessMeter::absoluteGate)
     {
         loudnessSum += reading;
         ++measuredReadings;

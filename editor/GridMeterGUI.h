@@ -28,8 +28,8 @@ public:
     // The opacities of the mid and max glow pictures for a glow level of 0 to 1.
     static std::pair<float, float> glowOpacities (float glowLevel);
 
-    // The mean of the last loudnessTicks readings that measured a signal;
-    // empty while none did.
+    // The mean of the last loudnessTicks readings above the absolute gate;
+    // empty while none was.
     std::optional<float> getLoudnessAverage() const noexcept { return loudnessAverage; }
     // The loudness as the read-out writes it: "-inf" while nothing is measured.
     juce::String getLoudnessText() const;
@@ -58,8 +58,9 @@ private:
     void takeLoudnessReading();
     void followGlow();
 
-    // The loudness meter reads its floor while it has measured nothing; such
-    // readings enter no mean.
+    // A reading at or below the absolute gate (the meter's floor while it has
+    // measured nothing, a stopped signal's tail) is no reading and enters no
+    // mean.
     float loudnessSum { 0.0f };
     int measuredReadings { 0 };
     int loudnessCount { 0 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/ButtonLAF.h"
+#include "editor/LeftClickToggleButton.h"
 #include "editor/PluginGUI.h"
 #include "editor/VersionWindowGui.h"
 #include "processor/PluginProcessor.h"
@@ -86,7 +87,7 @@ private:
     void showDefaultSizeNotStored();
 
     LAFs::ButtonLAF menuButtonLAF { 18, false, true };
-    juce::ToggleButton menuButton;
+    LeftClickToggleButton menuButton;
     PluginGUI mainPage;
     juce::PopupMenu menu;
     juce::Image backgroundImage;

@@ -4,6 +4,7 @@
 #include "editor/ButtonLAF.h"
 #include "editor/CrossMovement.h"
 #include "editor/GridMeterGUI.h"
+#include "editor/LeftClickToggleButton.h"
 #include "editor/PresetManagerGui.h"
 #include "editor/SliderLAF.h"
 #include "processor/PluginProcessor.h"
@@ -140,7 +141,7 @@ private:
     LAFs::SliderLAF clipOutKnobLAF { clipOutStyle, false };
     LAFs::SliderLAF osTypeSelectorLAF { selectorStyle, true };
 
-    juce::ToggleButton infoDumpButton, o2Button, oomphButton, poomphButton, sweetButton, bypassButton, abSwitchButton,
+    LeftClickToggleButton infoDumpButton, o2Button, oomphButton, poomphButton, sweetButton, bypassButton, abSwitchButton,
         abCopyButton, phaseButton, deltaButton, osButton, satInButton, satOutButton, satPosButton, routingButton,
         modButton, clipperButton, sizeButton, dualMonoButton;
 

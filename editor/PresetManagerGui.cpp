@@ -1,5 +1,6 @@
 #include "editor/PresetManagerGui.h"
 
+#include "editor/FileNameFieldFocus.h"
 #include "editor/SettingsSnapshot.h"
 #include "processor/Platform.h"
 
@@ -313,6 +314,9 @@ void PresetManagerGui::openSaveAsChooser()
     saveChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                                   | juce::FileBrowserComponent::warnAboutOverwriting,
                               saveAsCallback);
+
+    if (auto* dialog = dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent()))
+        focusFileNameField (*dialog);
 }
 
 void PresetManagerGui::saveStateToChosenFile (const juce::FileChooser& chooser)

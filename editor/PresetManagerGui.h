@@ -2,6 +2,7 @@
 
 #include "editor/ButtonLAF.h"
 #include "editor/ComboBoxLAF.h"
+#include "editor/LeftClickToggleButton.h"
 #include "processor/PluginProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -91,10 +92,10 @@ private:
     LAFs::ButtonLAF previousButtonLAF { 25, true, true };
     LAFs::ButtonLAF nextButtonLAF { 26, true, true };
     PluginProcessor& processorRef;
-    juce::ToggleButton saveButton;
-    juce::ToggleButton saveAsButton;
-    juce::ToggleButton previousButton;
-    juce::ToggleButton nextButton;
+    LeftClickToggleButton saveButton;
+    LeftClickToggleButton saveAsButton;
+    LeftClickToggleButton previousButton;
+    LeftClickToggleButton nextButton;
     ComboBoxLAF comboLAF;
     juce::File chooserStartFolder;
     juce::StringArray listedPaths;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numeric>
+#include <vector>
 
 namespace
 {
@@ -130,6 +132,95 @@ TEST_F (GridMeterGUITest, LoudnessReadOutIsTheMeanOfTwentyTicksOfMeasuredReading
     EXPECT_NEAR (*panel.getLoudnessAverage(), thirdReading, 1.0e-3f);
     tick (GridMeterGUI::loudnessTicks);
     EXPECT_EQ (panel.getLoudnessText(), "-inf") << "silence";
+}
+
+// The loudness meter's steady reading of a stereo 1 kHz sine that fills its
+// six-second window at about the given loudness.
+float fillWithSine (LoudnessMeter& loudness, float lufs)
+{
+    constexpr double rate = 44100.0;
+    const auto amplitude = std::pow (10.0, lufs / 20.0);
+    loudness.prepare ({ rate, static_cast<juce::uint32> (6 * rate), 2 });
+    loudness.process (sine (static_cast<int> (6 * rate), 1000.0, rate, amplitude, amplitude), 2, 2);
+    return loudness.getReading();
+}
+
+// BS.1770's absolute gate (-70 LUFS): a reading at or below it is no reading.
+// Ten ticks at one reading and ten at another show the mean of those above it.
+TEST_F (GridMeterGUITest, LoudnessReadOutCountsOnlyReadingsAboveTheAbsoluteGate)
+{
+    struct Case
+    {
+        float first, second;
+        bool firstCounts, secondCounts;
+    };
+
+    for (const auto& c : { Case { -20.0f, -30.0f, true, true },
+                           Case { -69.8f, -69.8f, true, true },
+                           Case { -70.2f, -70.2f, false, false },
+                           Case { -20.0f, -70.2f, true, false },
+                           Case { -69.8f, -120.0f, true, false },
+                           Case { -90.0f, -69.8f, false, true } })
+    {
+        SCOPED_TRACE (juce::String (c.first) + " then " + juce::String (c.second));
+        GridMeterGUI panel { rig.processor, forwardToProcessor() };
+        auto& loudness = *rig.processor.loudnessMeter;
+        std::vector<float> counted;
+
+        for (const auto& [lufs, counts] : { std::pair { c.first, c.firstCounts }, std::pair { c.second, c.secondCounts } })
+        {
+            const auto reading = fillWithSine (loudness, lufs);
+            ASSERT_EQ (reading > LoudnessMeter::absoluteGate, counts) << reading;
+
+            if (counts)
+                counted.push_back (reading);
+
+            for (int i = 0; i < GridMeterGUI::loudnessTicks / 2; ++i)
+                panel.timerCallback (GridMeterGUI::readOutTimer);
+        }
+
+        if (counted.empty())
+        {
+            EXPECT_EQ (panel.getLoudnessText(), "-inf");
+            continue;
+        }
+
+        const auto mean = std::accumulate (counted.begin(), counted.end(), 0.0f) / static_cast<float> (counted.size());
+        ASSERT_TRUE (panel.getLoudnessAverage().has_value());
+        EXPECT_NEAR (*panel.getLoudnessAverage(), mean, 1.0e-3f);
+    }
+}
+
+// As a sine leaves the meter's window, the K-weighting's decaying tail reads far
+// below the gate for a while before the window reads the meter's floor: the
+// read-out goes from the sine's loudness to "-inf" without any number between.
+TEST_F (GridMeterGUITest, LoudnessReadOutGoesFromTheSignalToNoReadingAsTheSignalStops)
+{
+    GridMeterGUI panel { rig.processor, forwardToProcessor() };
+    auto& loudness = *rig.processor.loudnessMeter;
+    const auto sineReading = fillWithSine (loudness, -20.0f);
+    // One block per bin of 50 ms, and a tick of the read-out after each.
+    juce::AudioBuffer<double> silence (2, 2205);
+    silence.clear();
+    auto tailReadings = 0;
+    juce::StringArray shown;
+
+    for (int bin = 0; bin < 8 * 20; ++bin)
+    {
+        loudness.process (silence, 2, 2);
+
+        if (const auto reading = loudness.getReading(); reading > LoudnessMeter::floorReading && reading <= LoudnessMeter::absoluteGate)
+            ++tailReadings;
+
+        panel.timerCallback (GridMeterGUI::readOutTimer);
+        shown.addIfNotAlreadyThere (panel.getLoudnessText());
+    }
+
+    ASSERT_GT (tailReadings, 0) << "the tail reads below the gate";
+    EXPECT_EQ (panel.getLoudnessText(), "-inf");
+
+    for (const auto& text : shown)
+        EXPECT_TRUE (text == "-inf" || (text.getFloatValue() > LoudnessMeter::absoluteGate && text.getFloatValue() <= sineReading + 0.05f)) << text;
 }
 
 TEST_F (GridMeterGUITest, StripMetersShowTheMeanOfBothChannels)
