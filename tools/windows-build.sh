@@ -126,6 +126,18 @@ x86_64-w64-mingw32-objdump -p "$module" | sed -n 's/^\s*DLL Name: //p' | while r
 done
 echo "the module imports Windows DLLs only"
 
+# The build ships it stripped (cmake/ShippedModules.cmake): its exports are all
+# that a host looks up by name.
+if x86_64-w64-mingw32-objdump -h "$module" | grep -q ' \.debug_'; then
+    echo "the module carries debug sections" >&2
+    exit 1
+fi
+if ! x86_64-w64-mingw32-objdump -t "$module" | grep -qx 'no symbols'; then
+    echo "the module carries a symbol table" >&2
+    exit 1
+fi
+echo "the module is stripped ($(stat -c %s "$module") bytes)"
+
 ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "${K72_JOBS:-$(nproc)}"
 
 # The module through its factory under Wine: latency and impulse per mode and

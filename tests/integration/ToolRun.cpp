@@ -7,7 +7,11 @@ ToolRun ToolRun::of (const juce::String& tool, const juce::String& module, const
 {
     juce::StringArray command (tool, module);
     command.addArray (arguments);
+    return of (command, limit);
+}
 
+ToolRun ToolRun::of (const juce::StringArray& command, juce::RelativeTime limit)
+{
     ToolRun run;
     juce::ChildProcess process;
 

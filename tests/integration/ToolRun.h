@@ -11,11 +11,12 @@ struct ToolRun
     bool timedOut { false };
     juce::StringArray lines;
 
-    // Runs the tool on the module to completion; stderr is merged into the
-    // lines. A run still going after the time limit is killed and counts as
+    // Runs the tool on the module (or any command line) to completion; stderr
+    // is merged into the lines. A run still going after the time limit is killed and counts as
     // timed out, so a hang fails the test instead of stalling the suite.
     static ToolRun of (const juce::String& tool, const juce::String& module, const juce::StringArray& arguments,
                        juce::RelativeTime limit = juce::RelativeTime::seconds (120.0));
+    static ToolRun of (const juce::StringArray& command, juce::RelativeTime limit = juce::RelativeTime::seconds (120.0));
 
     juce::StringArray linesStartingWith (const juce::String& keyword) const;
     bool contains (const juce::String& line) const { return lines.contains (line); }
