@@ -81,10 +81,12 @@ int PluginProcessor::chooseOversamplingIndex() const
 
     if (type == static_cast<float> (highDefinitionType))
     {
-        if (sampleRate <= 48000.0)
+        const auto rate = sampleRate.load();
+
+        if (rate <= 48000.0)
             return 3;
 
-        if (sampleRate >= 88200.0 && sampleRate <= 96000.0)
+        if (rate >= 88200.0 && rate <= 96000.0)
             return 2;
 
         return 1;
