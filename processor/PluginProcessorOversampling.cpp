@@ -27,6 +27,11 @@ void PluginProcessor::createOversamplers()
     vintageOversamplerA = std::make_unique<OverSampling>();
     vintageOversamplerB = std::make_unique<OverSampling>();
 
+    // Set once here: the message thread reads the ratio for the latency while a
+    // host may be preparing on a thread of its own.
+    for (auto* vintage : { vintageOversamplerA.get(), vintageOversamplerB.get() })
+        vintage->setOverSamplingRate (vintageRatio);
+
     const auto channels = getMainBusChannels (true);
 
     for (int k = 0; k < numOversamplingFactors; ++k)
@@ -43,10 +48,7 @@ void PluginProcessor::createOversamplers()
 void PluginProcessor::prepareOversampling (const juce::dsp::ProcessSpec& spec)
 {
     for (auto* vintage : { vintageOversamplerA.get(), vintageOversamplerB.get() })
-    {
-        vintage->setOverSamplingRate (vintageRatio);
         vintage->prepare (spec);
-    }
 
     const auto oversampledBlock = static_cast<int> (vintageRatio) * static_cast<int> (spec.maximumBlockSize);
     vintageBufferA.setSize (static_cast<int> (spec.numChannels), oversampledBlock);
