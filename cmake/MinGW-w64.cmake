@@ -15,7 +15,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# Wine through a launcher that starts a program again when Wine failed to start
+# it (tools/wine-launch.sh says how that is told from a program that failed).
+set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/../tools/wine-launch.sh" wine)
 
 # A host loads the module without MinGW's runtime DLLs beside it, so the C and
 # C++ runtimes and winpthreads are linked in: it imports Windows' own DLLs only.

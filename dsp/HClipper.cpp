@@ -63,6 +63,8 @@ void HClipper::createOversamplers()
     for (size_t factor = 0; factor < oversamplers.size(); ++factor)
         oversamplers[factor] = std::make_unique<HalfBandOversampler> (spec.numChannels, factor, false);
 
+    latencySamples = OversampledDelay::wholeDelay (oversamplers[clipOversamplerIndex]->getLatencyInSamples());
+
     // One second of delay at the current rate.
     latencyLine = std::make_unique<SmoothDelayLine> (static_cast<int> (juce::jmax (0.0, spec.sampleRate)));
     resetOversamplers();
@@ -122,7 +124,7 @@ void HClipper::setDriftSource (DriftSource& source) noexcept
 
 int HClipper::getLatencyInSamples() const noexcept
 {
-    return OversampledDelay::wholeDelay (oversamplers[static_cast<size_t> (oversamplerIndex.load())]->getLatencyInSamples());
+    return latencySamples.load();
 }
 
 void HClipper::updateLatency()
@@ -133,8 +135,6 @@ void HClipper::updateLatency()
 
 void HClipper::timerCallback (int timerId)
 {
-    updateLatency();
-
     if (timerId == holdTimerId)
         holdReleased = true;
 }

@@ -48,6 +48,11 @@ public:
     juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
     std::array<std::unique_ptr<HalfBandOversampler>, 4> oversamplers;
     std::atomic<int> oversamplerIndex { 2 };
+    // The message thread reports the processor's latency while a host may be
+    // preparing on a thread of its own, replacing the oversamplers; so the
+    // figure is kept apart from them. The 4x half-band design fixes it,
+    // whatever the rate.
+    std::atomic<int> latencySamples { 0 };
     std::unique_ptr<SmoothDelayLine> latencyLine;
     // Changed only on the audio thread; the editor and the timers read the
     // value published after each change.

@@ -145,7 +145,9 @@ public:
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState valueTreeState;
     std::atomic<bool> hostSaveRequestFlag { false };
-    double sampleRate { 44100.0 };
+    // Set in prepareToPlay, which a host may call on a thread of its own
+    // while the message thread reports the latency and steps the meters.
+    std::atomic<double> sampleRate { 44100.0 };
     int blockSize { 512 };
     int numChannels { 2 };
 

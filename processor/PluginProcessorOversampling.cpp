@@ -27,6 +27,11 @@ void PluginProcessor::createOversamplers()
     vintageOversamplerA = std::make_unique<OverSampling>();
     vintageOversamplerB = std::make_unique<OverSampling>();
 
+    // Set once here: the message thread reads the ratio for the latency while a
+    // host may be preparing on a thread of its own.
+    for (auto* vintage : { vintageOversamplerA.get(), vintageOversamplerB.get() })
+        vintage->setOverSamplingRate (vintageRatio);
+
     const auto channels = getMainBusChannels (true);
 
     for (int k = 0; k < numOversamplingFactors; ++k)
@@ -43,10 +48,7 @@ void PluginProcessor::createOversamplers()
 void PluginProcessor::prepareOversampling (const juce::dsp::ProcessSpec& spec)
 {
     for (auto* vintage : { vintageOversamplerA.get(), vintageOversamplerB.get() })
-    {
-        vintage->setOverSamplingRate (vintageRatio);
         vintage->prepare (spec);
-    }
 
     const auto oversampledBlock = static_cast<int> (vintageRatio) * static_cast<int> (spec.maximumBlockSize);
     vintageBufferA.setSize (static_cast<int> (spec.numChannels), oversampledBlock);
@@ -81,10 +83,12 @@ int PluginProcessor::chooseOversamplingIndex() const
 
     if (type == static_cast<float> (highDefinitionType))
     {
-        if (sampleRate <= 48000.0)
+        const auto rate = sampleRate.load();
+
+        if (rate <= 48000.0)
             return 3;
 
-        if (sampleRate >= 88200.0 && sampleRate <= 96000.0)
+        if (rate >= 88200.0 && rate <= 96000.0)
             return 2;
 
         return 1;

@@ -126,7 +126,29 @@ x86_64-w64-mingw32-objdump -p "$module" | sed -n 's/^\s*DLL Name: //p' | while r
 done
 echo "the module imports Windows DLLs only"
 
-ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "${K72_JOBS:-$(nproc)}"
+# The build ships it stripped (cmake/ShippedModules.cmake): its exports are all
+# that a host looks up by name.
+if x86_64-w64-mingw32-objdump -h "$module" | grep -q ' \.debug_'; then
+    echo "the module carries debug sections" >&2
+    exit 1
+fi
+if ! x86_64-w64-mingw32-objdump -t "$module" | grep -qx 'no symbols'; then
+    echo "the module carries a symbol table" >&2
+    exit 1
+fi
+echo "the module is stripped ($(stat -c %s "$module") bytes)"
+
+# The tests run through tools/wine-launch.sh, which starts a test again when
+# Wine failed to start it, and names each such test here.
+export K72_RELAUNCH_LOG=$build_dir/relaunched.txt
+rm -f "$K72_RELAUNCH_LOG"
+tests_status=0
+ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "${K72_JOBS:-$(nproc)}" || tests_status=$?
+if [ -s "$K72_RELAUNCH_LOG" ]; then
+    echo "launched again after Wine failed to start them:"
+    sed 's/^/  /' "$K72_RELAUNCH_LOG"
+fi
+((tests_status == 0)) || exit "$tests_status"
 
 # The module through its factory under Wine: latency and impulse per mode and
 # rate, and a sine's levels, which must read as the Linux module's do within

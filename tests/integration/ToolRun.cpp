@@ -1,31 +1,109 @@
 #include "ToolRun.h"
 
+#include <chrono>
 #include <future>
 #include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 ToolRun ToolRun::of (const juce::String& tool, const juce::String& module, const juce::StringArray& arguments, juce::RelativeTime limit)
 {
     juce::StringArray command (tool, module);
     command.addArray (arguments);
+    return of (command, limit);
+}
 
+// The tool is started with posix_spawn rather than juce::ChildProcess, which
+// reports a tool killed by a signal (a crash) as exit code 0. The pipe is
+// closed on exec, so a tool started meanwhile by another thread does not hold
+// this one's output open.
+ToolRun ToolRun::of (const juce::StringArray& command, juce::RelativeTime limit)
+{
     ToolRun run;
-    juce::ChildProcess process;
+    int pipeEnds[2];
 
-    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+    if (pipe2 (pipeEnds, O_CLOEXEC) != 0)
         return run;
+
+    std::vector<std::string> arguments;
+    std::vector<char*> argv;
+
+    for (const auto& argument : command)
+        arguments.push_back (argument.toStdString());
+
+    for (auto& argument : arguments)
+        argv.push_back (argument.data());
+
+    argv.push_back (nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_adddup2 (&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2 (&actions, pipeEnds[1], STDERR_FILENO);
+    pid_t child = 0;
+    const auto spawned = posix_spawnp (&child, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy (&actions);
+    close (pipeEnds[1]);
+
+    if (! spawned)
+    {
+        close (pipeEnds[0]);
+        return run;
+    }
 
     // The output is read on its own thread, so a tool that never stops
     // writing or never stops at all cannot block the wait below.
-    auto output = std::async (std::launch::async, [&process]
-                              { return process.readAllProcessOutput(); });
-    run.timedOut = ! process.waitForProcessToFinish (static_cast<int> (limit.inMilliseconds()));
+    auto output = std::async (std::launch::async, [reading = pipeEnds[0]]
+                              {
+                                  std::string text;
+                                  char buffer[4096];
+
+                                  for (;;)
+                                  {
+                                      const auto count = read (reading, buffer, sizeof (buffer));
+
+                                      if (count > 0)
+                                          text.append (buffer, static_cast<size_t> (count));
+                                      else if (count == 0 || errno != EINTR)
+                                          break;
+                                  }
+
+                                  close (reading);
+                                  return text; });
+
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + limit.inMilliseconds();
+    int status = 0;
+
+    while (waitpid (child, &status, WNOHANG) == 0)
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > deadline)
+        {
+            run.timedOut = true;
+            kill (child, SIGKILL);
+            waitpid (child, &status, 0);
+            break;
+        }
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (2));
+    }
+
+    run.lines.addLines (juce::String::fromUTF8 (output.get().c_str()));
+    run.lines.removeEmptyStrings();
 
     if (run.timedOut)
-        process.kill();
+        run.exitCode = -1;
+    else if (WIFSIGNALED (status))
+        run.exitCode = 128 + WTERMSIG (status);
+    else
+        run.exitCode = WEXITSTATUS (status);
 
-    run.lines.addLines (output.get());
-    run.lines.removeEmptyStrings();
-    run.exitCode = run.timedOut ? -1 : static_cast<int> (process.getExitCode());
     return run;
 }
 

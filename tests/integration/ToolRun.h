@@ -7,15 +7,20 @@
 // One run of an offline tool against a built module, and its output lines.
 struct ToolRun
 {
+    // The tool's exit status; 128 plus the signal's number for a tool that a
+    // signal ended (a crash), as a shell reports it; -1 when it never started
+    // or ran out of time.
     int exitCode { -1 };
     bool timedOut { false };
     juce::StringArray lines;
 
-    // Runs the tool on the module to completion; stderr is merged into the
-    // lines. A run still going after the time limit is killed and counts as
-    // timed out, so a hang fails the test instead of stalling the suite.
+    // Runs the tool on the module (or any command line) to completion; stderr
+    // is merged into the lines. A run still going after the time limit is
+    // killed and counts as timed out, so a hang fails the test instead of
+    // stalling the suite.
     static ToolRun of (const juce::String& tool, const juce::String& module, const juce::StringArray& arguments,
                        juce::RelativeTime limit = juce::RelativeTime::seconds (120.0));
+    static ToolRun of (const juce::StringArray& command, juce::RelativeTime limit = juce::RelativeTime::seconds (120.0));
 
     juce::StringArray linesStartingWith (const juce::String& keyword) const;
     bool contains (const juce::String& line) const { return lines.contains (line); }

@@ -126,3 +126,29 @@ TEST (ThreadSafety, TheHostReadsTheLatencyWhileItChanges)
     done = true;
     host.join();
 }
+
+// A VST3 host prepares the processor on a thread of its own (its setActive),
+// while the message thread reports the latency that a parameter change before
+// it moved: the clipper's oversamplers are made anew in each prepare.
+TEST (ThreadSafety, TheHostPreparesWhileTheLatencyIsReported)
+{
+    PluginProcessor processor;
+    auto& parameters = processor.getValueTreeState();
+
+    std::atomic<bool> done { false };
+    std::thread host ([&]
+                      {
+        for (int prepare = 0; prepare < 40; ++prepare)
+            processor.prepareToPlay (prepare % 2 == 0 ? 44100.0 : 96000.0, blockSize);
+
+        done = true; });
+
+    for (int change = 0; ! done; ++change)
+    {
+        parameters.getParameter (clipperSwitchId)->setValueNotifyingHost (change % 2 == 0 ? 1.0f : 0.0f);
+        parameters.getParameter (osTypeId)->setValueNotifyingHost (change % 4 < 2 ? 1.0f : 0.0f);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+
+    host.join();
+}

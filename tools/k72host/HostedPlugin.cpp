@@ -6,6 +6,9 @@
 #include "processor/Platform.h"
 #include "processor/StateBlockGate.h"
 
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+
 #include <iostream>
 #include <optional>
 
@@ -190,11 +193,30 @@ void HostedPlugin::prepare (juce::AudioProcessor::ProcessingPrecision precision,
 
     instance->setProcessingPrecision (precision);
     instance->prepareToPlay (sampleRate, blockSize);
-
-    // A plug-in that learns its latency while it prepares tells the host
-    // through an asynchronous component restart; deliver it before reading.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     prepared = true;
+}
+
+int HostedPlugin::getLatencySamples() const
+{
+    struct LatencyQuery : public juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override
+        {
+            auto* component = static_cast<Steinberg::Vst::IComponent*> (client.getIComponentPtr());
+            Steinberg::Vst::IAudioProcessor* processor = nullptr;
+
+            if (component != nullptr && component->queryInterface (Steinberg::Vst::IAudioProcessor::iid, reinterpret_cast<void**> (&processor)) == Steinberg::kResultOk && processor != nullptr)
+            {
+                latency = static_cast<int> (processor->getLatencySamples());
+                processor->release();
+            }
+        }
+
+        std::optional<int> latency;
+    } query;
+
+    instance->getExtensions (query);
+    return query.latency.value_or (instance->getLatencySamples());
 }
 
 int HostedPlugin::getNumChannels() const
@@ -213,7 +235,7 @@ void HostedPlugin::printDescription() const
     printBuses (*instance, true);
     printBuses (*instance, false);
     std::cout << "precision " << (instance->isUsingDoublePrecision() ? 64 : 32) << '\n'
-              << "latency " << instance->getLatencySamples() << '\n';
+              << "latency " << getLatencySamples() << '\n';
 }
 
 void HostedPlugin::printParameterLine (const juce::String& keyword, const Parameter& parameter) const

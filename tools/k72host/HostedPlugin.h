@@ -35,6 +35,11 @@ public:
     void prepare (juce::AudioProcessor::ProcessingPrecision precision, double sampleRate, int blockSize);
 
     int getNumChannels() const;
+    // The latency the module reports now, asked through its own VST3
+    // interface: JUCE's host keeps a copy that follows a change only once the
+    // module's message thread has passed it on, which may be later on a
+    // loaded machine.
+    int getLatencySamples() const;
     juce::AudioProcessor& getProcessor() { return *instance; }
 
     void printDescription() const;

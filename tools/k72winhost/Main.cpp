@@ -104,7 +104,7 @@ int run (juce::ArgumentList args)
             impulse.setSample (1, impulseAt, 1.0f);
             auto plugin = load (bundle, mode, rate, blockSize, true);
             plugin->render (impulse, blockSize);
-            std::cout << prefix << " latency " << plugin->getProcessor().getLatencySamples() << " impulse-delay "
+            std::cout << prefix << " latency " << plugin->getLatencySamples() << " impulse-delay "
                       << peakPosition (impulse) - impulseAt << '\n';
 
             const auto sineInput = sine.render (rate, 2);
@@ -116,7 +116,8 @@ int run (juce::ArgumentList args)
             for (int i = 0; i < repeats; ++i)
             {
                 sineAudio.makeCopyOf (sineInput);
-                fastest = juce::jmin (fastest, renderMilliseconds ([&] { plugin->render (sineAudio, blockSize); }));
+                fastest = juce::jmin (fastest, renderMilliseconds ([&]
+                                                                   { plugin->render (sineAudio, blockSize); }));
                 levels = levels.value_or (SignalLevels::measure (sineAudio));
             }
 

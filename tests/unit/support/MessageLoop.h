@@ -4,12 +4,30 @@
 
 #include <functional>
 
+// Hands JUCE the display's events that its message loop would leave waiting.
+// JUCE reads X events only when the connection has bytes to read, but any
+// round trip to the X server (a paint, a window property read) moves the
+// events that arrived meanwhile into Xlib's own queue, where nothing wakes the
+// loop for them until the display sends something else; and Xlib sends a
+// pointer warp only when something flushes it. A test that moves the pointer
+// once and waits would wait for nothing, depending on when the server's
+// answer came. Does nothing where the display is not X11.
+void deliverDisplayEvents();
+
+// Runs the message loop once for up to the given time, with the display's
+// events delivered first.
+inline void dispatchMessages (int milliseconds)
+{
+    deliverDisplayEvents();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
 // Lets the message loop of the test thread deliver what is pending:
 // asynchronous notifications, posted clicks, item actions and timers.
 inline void pumpMessages (int iterations = 5)
 {
     for (int i = 0; i < iterations; ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        dispatchMessages (5);
 }
 
 // Runs the message loop until the condition holds, or until the deadline has
@@ -24,7 +42,7 @@ inline bool pumpUntil (const std::function<bool()>& condition, int deadlineMilli
         if (juce::Time::getMillisecondCounter() > deadline)
             return condition();
 
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        dispatchMessages (5);
     }
 
     return true;
@@ -37,5 +55,5 @@ inline void pumpFor (int milliseconds)
     const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (milliseconds);
 
     while (juce::Time::getMillisecondCounter() < end)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        dispatchMessages (5);
 }
