@@ -7,10 +7,11 @@ namespace
 // Built from the host's own copy of the shared code, this processor would run
 // the preset start-up over the user's preset folder before the loaded module
 // does, and what a run shows of the module's presets would be the host's
-// work. It meets an empty throw-away folder instead.
+// work. It meets an empty throw-away folder instead, named apart from every
+// other run's, since hosts may start together.
 std::unique_ptr<juce::AudioProcessor> createReferenceProcessor()
 {
-    const auto documents = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("k72host-reference", {});
+    const auto documents = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("k72host-reference-" + juce::Uuid().toString());
     Platform::setCommonDocumentsFolderOverride (documents);
     std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
     Platform::setCommonDocumentsFolderOverride ({});

@@ -79,10 +79,7 @@ protected:
     static void writePreset (PluginProcessor& author, const juce::String& name, float gain)
     {
         setParameter (author, gainInId, gain);
-        const auto block = ProcessorTestSupport::stateBlock (author);
-        // Written in place: JUCE's replaceWithData cannot write the longest names.
-        presetFile (name).deleteFile();
-        presetFile (name).appendData (block.getData(), block.getSize());
+        Platform::replaceFileContent (presetFile (name), ProcessorTestSupport::stateBlock (author));
     }
 
     static juce::File presetsFolder() { return Platform::getProductFolder ("Presets"); }
@@ -111,6 +108,16 @@ protected:
     {
         setParameter (processor, gainInId, tweakedGain);
         processor.setExtraProperty (1, redDotStateKey, extraChildType);
+    }
+
+    // The bar over the preset at that position, opened, then tweaked by the user.
+    std::unique_ptr<PresetManagerGui> openTweakedBar (PluginProcessor& processor, int position)
+    {
+        storeSelection (processor, position);
+        auto bar = openBar (processor);
+        pumpMessages();
+        tweak (processor);
+        return bar;
     }
 
     static float gainIn (PluginProcessor& processor) { return rawValue (processor, gainInId); }
@@ -334,10 +341,7 @@ TEST_F (PresetBarTest, SaveOverwritesTheSelectedDefaultWithTheCurrentState)
 TEST_F (PresetBarTest, SaveWithNothingSelectedWritesNothingAndStillLooksModified)
 {
     auto processor = makeProcessor();
-    storeSelection (*processor, 99);
-    auto bar = openBar (*processor);
-    pumpMessages();
-    tweak (*processor);
+    auto bar = openTweakedBar (*processor, 99);
     const auto before = ProcessorTestSupport::treeSnapshot (*processor);
     const auto defaultBytes = fileBytes (presetFile ("Default"));
 
@@ -577,10 +581,7 @@ TEST_F (PresetBarTest, SaveAndSaveAsLeaveAReadOnlyPresetAloneAndSaySo)
     ASSERT_EQ (chmod (presetFile ("B").getFullPathName().toRawUTF8(), 0640), 0);
     const auto lockedBytes = fileBytes (presetFile ("A"));
     auto processor = makeProcessor();
-    storeSelection (*processor, 1);
-    auto bar = openBar (*processor);
-    pumpMessages();
-    tweak (*processor);
+    auto bar = openTweakedBar (*processor, 1);
     const auto before = ProcessorTestSupport::treeSnapshot (*processor);
     bar->askToOverwrite = [] (const juce::File&, std::function<void (bool)>)
     { FAIL() << "a file that is never replaced needs no question"; };
@@ -619,10 +620,7 @@ TEST_F (PresetBarTest, SaveWritesALinkedPresetThroughToItsTarget)
     ASSERT_TRUE (presetFile ("A").moveFileTo (target));
     ASSERT_TRUE (target.createSymbolicLink (presetFile ("A"), false));
     auto processor = makeProcessor();
-    storeSelection (*processor, 1);
-    auto bar = openBar (*processor);
-    pumpMessages();
-    tweak (*processor);
+    auto bar = openTweakedBar (*processor, 1);
 
     bar->getSaveButton().triggerClick();
     pumpMessages();
@@ -637,10 +635,7 @@ TEST_F (PresetBarTest, SaveWritesALinkedPresetThroughToItsTarget)
 TEST_F (PresetBarTest, SaveAndSaveAsOnAFullDiskLoseNothingAndSaySo)
 {
     auto processor = makeProcessor();
-    storeSelection (*processor, 1);
-    auto bar = openBar (*processor);
-    pumpMessages();
-    tweak (*processor);
+    auto bar = openTweakedBar (*processor, 1);
     const auto before = ProcessorTestSupport::treeSnapshot (*processor);
     const auto presetBefore = fileBytes (presetFile ("A"));
     const auto namesBefore = fileNamesInFolder();
@@ -668,10 +663,7 @@ TEST_F (PresetBarTest, SaveAndSaveAsOnAFullDiskLoseNothingAndSaySo)
 TEST_F (PresetBarTest, SaveIntoAVanishedFolderShowsTheMessageAndKeepsTheMarker)
 {
     auto processor = makeProcessor();
-    storeSelection (*processor, 1);
-    auto bar = openBar (*processor);
-    pumpMessages();
-    tweak (*processor);
+    auto bar = openTweakedBar (*processor, 1);
     const auto before = ProcessorTestSupport::treeSnapshot (*processor);
     presetsFolder().deleteRecursively();
 
