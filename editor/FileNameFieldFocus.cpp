@@ -32,4 +32,12 @@ void focusFileNameField (juce::FileChooserDialogBox& dialog)
     dialog.setWantsKeyboardFocus (false);
     field->setExplicitFocusOrder (1);
     field->grabKeyboardFocus();
+
+    // The field keeps Escape for itself, so the dialog's Cancel shortcut would
+    // never hear it; it closes the dialog as Cancel does, by hiding it.
+    field->onEscapeKey = [window = juce::Component::SafePointer<juce::Component> (&dialog)]
+    {
+        if (window != nullptr)
+            window->setVisible (false);
+    };
 }

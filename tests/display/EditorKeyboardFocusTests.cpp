@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace EditorTestSupport;
@@ -33,6 +34,19 @@ juce::Label* valueBoxOf (juce::Slider& knob)
             return label;
 
     return nullptr;
+}
+
+bool saveAsDialogHoldsTheFocus()
+{
+    const auto dialogs = findDialogs ("Save Current Preset");
+    return dialogs.size() == 1 && dialogs[0]->isShowing() && dialogs[0]->hasKeyboardFocus (true);
+}
+
+bool saveAsDialogIsShowing()
+{
+    const auto dialogs = findDialogs ("Save Current Preset");
+    return std::any_of (dialogs.begin(), dialogs.end(), [] (auto* dialog)
+                        { return dialog->isShowing(); });
 }
 
 class EditorKeyboardFocus : public testing::Test
@@ -99,15 +113,30 @@ TEST_F (EditorKeyboardFocus, TheSaveAsDialogTakesANameTypedAtOnce)
     const auto editor = openEditorWindow (*processor);
     input.click (editor->getMainPage().getControls().presetBar.getSaveAsButton().getScreenBounds().getCentre());
 
-    ASSERT_TRUE (pumpUntil ([]
-                            {
-                                const auto dialogs = findDialogs ("Save Current Preset");
-                                return dialogs.size() == 1 && dialogs[0]->isShowing() && dialogs[0]->hasKeyboardFocus (true); }));
+    ASSERT_TRUE (pumpUntil (saveAsDialogHoldsTheFocus));
     input.typeAndReturn ("typed");
 
     const auto saved = processor->presetsFolder.getChildFile ("typed" + presetExtension);
     EXPECT_TRUE (pumpUntil ([&saved]
                             { return saved.existsAsFile(); }));
+    closeDialogs ("Save Current Preset");
+}
+
+// With the name field holding the focus, Escape still cancels the dialog, as
+// it does when the dialog holds the focus itself; nothing is saved.
+TEST_F (EditorKeyboardFocus, EscapeCancelsTheSaveAsDialog)
+{
+    const auto processor = ProcessorTestSupport::makeProcessor();
+    const auto editor = openEditorWindow (*processor);
+    const auto filesBefore = processor->presetsFolder.findChildFiles (juce::File::findFiles, false).size();
+    input.click (editor->getMainPage().getControls().presetBar.getSaveAsButton().getScreenBounds().getCentre());
+
+    ASSERT_TRUE (pumpUntil (saveAsDialogHoldsTheFocus));
+    input.pressEscape();
+
+    EXPECT_TRUE (pumpUntil ([]
+                            { return ! saveAsDialogIsShowing(); }));
+    EXPECT_EQ (processor->presetsFolder.findChildFiles (juce::File::findFiles, false).size(), filesBefore);
     closeDialogs ("Save Current Preset");
 }
 } // namespace

@@ -54,6 +54,12 @@ void XTestInput::typeAndReturn (const char* text)
     XFlush (display);
 }
 
+void XTestInput::pressEscape()
+{
+    tap (XK_Escape);
+    XFlush (display);
+}
+
 void XTestInput::focusRootWindow()
 {
     XSetInputFocus (display, DefaultRootWindow (display), RevertToPointerRoot, CurrentTime);

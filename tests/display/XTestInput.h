@@ -31,6 +31,9 @@ public:
     // '-', '.', letters in lower case) and then the Return key.
     void typeAndReturn (const char* text);
 
+    // Presses and releases the Escape key.
+    void pressEscape();
+
     // Moves the keyboard focus away from every window of the tests, as a window
     // manager does for a moment when it hands the focus around a click: the
     // window that had it gets a FocusOut.
